@@ -1,0 +1,29 @@
+#pragma once
+
+// Abstract byte-stream port to one module. Implementations list the attached modules' ports,
+// open one by list index, and read and write with fixed time-outs:
+//  - Read(n) returns when n bytes arrived, after a 500 ms gap following a received byte, or after
+//    500*n + 500 ms in all, whichever comes first; it returns 0 at once when no port is open.
+//  - A short or failed Write closes the port.
+//  - PurgeInput discards everything already received or arriving without a pause of more than 1 ms.
+class CSerialIF
+{
+public:
+    virtual ~CSerialIF() = default;               // does not close the port
+    virtual void Enumerate() = 0;                 // rebuilds the list of attached module ports
+    virtual bool Open(int index) = 0;             // closes any open port, opens and configures index
+    virtual void Close() = 0;                     // flushes pending output and closes
+    virtual bool IsOpen() = 0;
+    virtual int GetPortCount() = 0;               // the number of indexes Open accepts
+    virtual int GetPortNumber(int index) { (void)index; return 0; }
+    virtual int Read(unsigned char* buffer, int count) = 0;
+    virtual bool Write(const unsigned char* buffer, int count, int* written) = 0;
+    virtual void PurgeInput() = 0;
+};
+
+// C-callable glue for the Kermit sender.
+extern "C" {
+int SerialRead(CSerialIF* port, unsigned char* buffer, int count);
+bool SerialWrite(CSerialIF* port, const unsigned char* buffer, int count, int* written);
+bool SerialIsOpen(CSerialIF* port);
+}

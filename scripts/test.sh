@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Builds and runs every test: a normal build, AddressSanitizer + UndefinedBehaviorSanitizer,
+# ThreadSanitizer, then the fuzz targets. Exits non-zero when anything fails.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh"
+
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export TSAN_OPTIONS="suppressions=$root/tests/sanitizers/tsan.supp:halt_on_error=1:second_deadlock_stack=1"
+
+failed=()
+summary=()
+
+build_and_test() {
+  local name=$1; shift
+  local dir="$root/build/$name"
+  echo "=== $name: configure and build"
+  cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  echo "=== $name: test"
+  if (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 900); then
+    summary+=("$name: passed")
+  else
+    summary+=("$name: FAILED")
+    failed+=("$name")
+  fi
+}
+
+build_and_test release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+build_and_test asan -DCMAKE_BUILD_TYPE=Debug -DQLIX_SANITIZE=address -DQLIX_BUILD_BENCH=OFF
+build_and_test tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQLIX_SANITIZE=thread -DQLIX_BUILD_BENCH=OFF
+
+echo "=== fuzz: build with clang and run each target for 60 s"
+fuzzdir="$root/build/fuzz"
+cmake -S "$root" -B "$fuzzdir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DQLIX_BUILD_FUZZ=ON -DQLIX_BUILD_APP=OFF -DQLIX_BUILD_BENCH=OFF -DQLIX_BUILD_TESTS=OFF >/dev/null
+cmake --build "$fuzzdir" -j "$jobs"
+fuzz_ok=1
+for target in "$fuzzdir"/fuzz/*/fuzz_*; do
+  [ -x "$target" ] || continue
+  echo "--- $(basename "$target")"
+  if ! "$target" -max_total_time=60 -print_final_stats=0 >"$target.log" 2>&1; then
+    tail -n 40 "$target.log"
+    fuzz_ok=0
+  fi
+done
+if [ $fuzz_ok -eq 1 ]; then summary+=("fuzz: passed"); else summary+=("fuzz: FAILED"); failed+=(fuzz); fi
+
+printf '%s\n' "${summary[@]}"
+if [ ${#failed[@]} -ne 0 ]; then
+  echo "Failed: ${failed[*]}"
+  exit 1
+fi
