@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -52,6 +53,8 @@ extern const std::map<uint32_t, pktDesc> pktDescTable;
 extern const std::map<uint32_t, uint32_t> responseTable;
 
 bool ValidatePktDescs();
+// Checks the rows of the given descriptor table; ValidatePktDescs() checks pktDescTable.
+bool ValidatePktDescs(const std::map<uint32_t, pktDesc>& table);
 
 class CCommProtocol : public QObject
 {
@@ -79,6 +82,10 @@ public:
 
     CSerialIF* GetSerialIF() const { return mSerial; }
 
+    // Replaces the millisecond clock behind GetTimeMs (a simulated port can then advance time
+    // itself); an empty function restores the monotonic clock.
+    void SetClock(std::function<int64_t()> clock) { mClock = std::move(clock); }
+
 signals:
     void CommandProtocol(QString message, QString messageTxt);
 
@@ -86,4 +93,12 @@ private:
     CSerialIF* mSerial;
     CProgressIF* mProgress;
     unsigned mProtocolVersion = 2;
+    std::function<int64_t()> mClock;
+
+    int ReadLength(pkt_t* pkt, const pktDesc& desc);
+    int ReadPayload(pkt_t* pkt, uint32_t length);
+    int ReadCrc(pkt_t* pkt);
+    int ReadFully(unsigned char* buffer, int count, int maxCalls);
+    static void DropPayload(pkt_t* pkt);
+    int DecodeResponse(const pkt_t& pkt, std::string& text);
 };

@@ -1,7 +1,58 @@
 #include "file_transfer.h"
 
-// Placeholder until the Kermit sender is in place: no transfer is possible.
-bool TransferFile(CSerialIF*, CProgressIF*, const std::string&)
+#include "kermit_context.h"
+#include "kermit_engine.h"
+#include "kermit_status.h"
+#include "progress_if.h"
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr size_t kNameBufferSize = 1024;
+
+void ReportProgress(CProgressIF* progress, const KermitStatus& status)
 {
-    return false;
+    if (progress == nullptr || status.filesize == 0)
+        return;
+    progress->SetProgress(static_cast<float>(status.bytesSoFar) / static_cast<float>(status.filesize));
+}
+
+bool RunTransfer(KermitContext* k, KermitStatus* status, CProgressIF* progress)
+{
+    if (KermitStep(K_SEND, k, 0, status) == X_ERROR)
+        return false;
+    for (;;) {
+        const int length = k->io.readpkt(k, k->rdata, kKermitMaxPacket);
+        if (length < 0)
+            return false;
+        const int result = KermitStep(K_PROCESS, k, length, status);
+        if (result == X_ERROR)
+            return false;
+        if (result == X_DONE)
+            return true;
+        if (result == X_OK)
+            ReportProgress(progress, *status);
+    }
+}
+
+} // namespace
+
+bool TransferFile(CSerialIF* port, CProgressIF* progress, const std::string& fileName)
+{
+    if (fileName.size() >= kNameBufferSize || std::memchr(fileName.data(), 0, fileName.size()) != nullptr)
+        return false;
+    char name[kNameBufferSize] = {};
+    std::memcpy(name, fileName.data(), fileName.size());
+    char* filelist[] = {name, nullptr};
+
+    // The context holds the port and file buffers: keep it off the caller's stack.
+    auto k = std::make_unique<KermitContext>();
+    KermitStatus status{};
+    if (KermitInit(k.get(), &status, filelist, port) != 0)
+        return false;
+    const bool done = RunTransfer(k.get(), &status, progress);
+    k->io.closefile(k.get(), 0, 1);
+    return done;
 }

@@ -1,0 +1,149 @@
+# The window program qlixconfig: a static library with everything but main(), the Designer forms,
+# the image resources rendered from their SVG sources, the manuals as PDF files, and the program.
+
+set(QLIX_APP_DIR ${CMAKE_CURRENT_LIST_DIR})
+find_program(QLIX_RSVG_CONVERT rsvg-convert REQUIRED)
+
+# ---------------------------------------------------------------------------------------------
+# Images: every picture is drawn as SVG in resources/svg and rendered to PNG at build time.
+# Entries are "svg-name:width:height:resource-path" (width/height 0 = the SVG's own size).
+set(QLIX_IMAGES
+  "icon:256:256:media/images/icon.png"
+  "yloSplash:0:0:images/yloSplash.png"
+  "ZorLink:0:0:media/images/ZorLink.png"
+  "vark_render_toolkit_v3:0:0:media/images/vark_render_toolkit_v3.png"
+  "zarn-hdmi-graphic:0:0:media/images/zarn-hdmi-graphic.png"
+  "zarn-sdi-graphic:0:0:media/images/zarn-sdi-graphic.png"
+  "Unknowna:0:0:media/images/Unknowna.png"
+  "ledgreen:0:0:media/images/ledgreen.png"
+  "ledgreendown:0:0:media/images/ledgreendown.png")
+
+set(QLIX_IMAGE_ROOT ${CMAKE_CURRENT_BINARY_DIR}/qlix_images)
+set(QLIX_IMAGE_FILES "")
+foreach(entry IN LISTS QLIX_IMAGES)
+  string(REPLACE ":" ";" fields "${entry}")
+  list(GET fields 0 svg_name)
+  list(GET fields 1 width)
+  list(GET fields 2 height)
+  list(GET fields 3 resource_path)
+  set(svg ${QLIX_APP_DIR}/resources/svg/${svg_name}.svg)
+  set(png ${QLIX_IMAGE_ROOT}/${resource_path})
+  set(size_args "")
+  if(NOT width EQUAL 0)
+    set(size_args -w ${width} -h ${height})
+  endif()
+  get_filename_component(png_dir ${png} DIRECTORY)
+  add_custom_command(OUTPUT ${png}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${png_dir}
+    COMMAND ${QLIX_RSVG_CONVERT} ${size_args} -o ${png} ${svg}
+    DEPENDS ${svg}
+    COMMENT "Rendering ${resource_path}"
+    VERBATIM)
+  list(APPEND QLIX_IMAGE_FILES ${png})
+endforeach()
+
+# Desktop icon sizes for the hicolor theme.
+set(QLIX_ICON_SIZES 16 24 32 48 64 128 256)
+set(QLIX_ICON_FILES "")
+foreach(size IN LISTS QLIX_ICON_SIZES)
+  set(png ${CMAKE_CURRENT_BINARY_DIR}/hicolor/${size}x${size}/apps/qlixconfig.png)
+  add_custom_command(OUTPUT ${png}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/hicolor/${size}x${size}/apps
+    COMMAND ${QLIX_RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${QLIX_APP_DIR}/resources/svg/icon.svg
+    DEPENDS ${QLIX_APP_DIR}/resources/svg/icon.svg
+    VERBATIM)
+  list(APPEND QLIX_ICON_FILES ${png})
+endforeach()
+add_custom_target(qlix_desktop_icons ALL DEPENDS ${QLIX_ICON_FILES})
+
+# ---------------------------------------------------------------------------------------------
+# qlix_app_forms: the Designer forms (AUTOUIC), the combo box class they use and the compiled-in
+# images. Kept apart from the window logic so the form and resource test builds on its own.
+file(GLOB QLIX_APP_FORMS CONFIGURE_DEPENDS ${QLIX_APP_DIR}/forms/*.ui)
+add_library(qlix_app_forms STATIC ${QLIX_APP_DIR}/ylo_combo_box.cpp ${QLIX_APP_DIR}/ylo_combo_box.h
+            ${QLIX_APP_FORMS})
+set_target_properties(qlix_app_forms PROPERTIES
+  AUTOMOC ON
+  AUTOUIC ON
+  AUTOUIC_SEARCH_PATHS ${QLIX_APP_DIR}/forms
+  POSITION_INDEPENDENT_CODE ON)
+target_include_directories(qlix_app_forms PUBLIC ${QLIX_APP_DIR})
+target_link_libraries(qlix_app_forms PUBLIC Qt6::Widgets)
+qlix_warnings(qlix_app_forms)
+
+# Resources attached to the target: Qt builds them as object files that every program linking
+# the library receives, so a static library does not lose them at link time.
+qt_add_resources(qlix_app_forms qlix_images
+  PREFIX "/"
+  BASE ${QLIX_IMAGE_ROOT}
+  FILES ${QLIX_IMAGE_FILES})
+
+# ---------------------------------------------------------------------------------------------
+# The application library: all of app/*.cpp except main.cpp (new files are picked up on the next
+# configure); the forms are found by AUTOUIC in app/forms.
+file(GLOB QLIX_APP_SOURCES CONFIGURE_DEPENDS ${QLIX_APP_DIR}/*.cpp ${QLIX_APP_DIR}/*.h)
+list(REMOVE_ITEM QLIX_APP_SOURCES ${QLIX_APP_DIR}/main.cpp ${QLIX_APP_DIR}/ylo_combo_box.cpp
+     ${QLIX_APP_DIR}/ylo_combo_box.h)
+
+add_library(qlix_app_lib STATIC ${QLIX_APP_SOURCES} ${QLIX_APP_FORMS})
+set_target_properties(qlix_app_lib PROPERTIES
+  AUTOMOC ON
+  AUTOUIC ON
+  AUTOUIC_SEARCH_PATHS ${QLIX_APP_DIR}/forms
+  POSITION_INDEPENDENT_CODE ON)
+target_include_directories(qlix_app_lib PUBLIC ${QLIX_APP_DIR})
+target_link_libraries(qlix_app_lib PUBLIC qlix_app_forms Qt6::Widgets Qt6::Network qlix_core qlix_platform)
+qlix_warnings(qlix_app_lib)
+
+# ---------------------------------------------------------------------------------------------
+# Manuals: markdown sources turned into PDF files by a small Qt tool, written to
+# <build>/documentation where the Help menu looks for them (relative to the working directory).
+add_executable(qlix_manual_pdf ${QLIX_APP_DIR}/manual_pdf/manual_pdf.cpp)
+target_link_libraries(qlix_manual_pdf PRIVATE Qt6::Gui)
+qlix_warnings(qlix_manual_pdf)
+# A build step, not a shipped program: keep it free of sanitizers so it runs on every build.
+set_property(TARGET qlix_manual_pdf PROPERTY COMPILE_OPTIONS "")
+set_property(TARGET qlix_manual_pdf PROPERTY LINK_OPTIONS "")
+target_compile_options(qlix_manual_pdf PRIVATE -Wall -Wextra -Wpedantic -Werror)
+
+set(QLIX_MANUALS
+  "zor_link.md:YLO_Zor-Link_manual_v1.0.pdf"
+  "vark.md:YLO_VARK_manual_v1.0.pdf"
+  "zarn_hdmi_and_sdi.md:YLO_ZARN-HDMI_and_SDI_Manual_v1.0.pdf")
+set(QLIX_DOC_DIR ${CMAKE_BINARY_DIR}/documentation)
+set(QLIX_MANUAL_FILES "")
+foreach(entry IN LISTS QLIX_MANUALS)
+  string(REPLACE ":" ";" fields "${entry}")
+  list(GET fields 0 source)
+  list(GET fields 1 pdf)
+  add_custom_command(OUTPUT ${QLIX_DOC_DIR}/${pdf}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${QLIX_DOC_DIR}
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+            $<TARGET_FILE:qlix_manual_pdf> ${QLIX_APP_DIR}/manuals/${source} ${QLIX_DOC_DIR}/${pdf}
+            ${QLIX_IMAGE_ROOT}/media/images
+    DEPENDS qlix_manual_pdf ${QLIX_APP_DIR}/manuals/${source} ${QLIX_APP_DIR}/manuals/using_qlix_setup.md
+            ${QLIX_IMAGE_FILES}
+    COMMENT "Writing manual ${pdf}"
+    VERBATIM)
+  list(APPEND QLIX_MANUAL_FILES ${QLIX_DOC_DIR}/${pdf})
+endforeach()
+add_custom_target(qlix_manuals ALL DEPENDS ${QLIX_MANUAL_FILES})
+
+# ---------------------------------------------------------------------------------------------
+# The program.
+add_executable(qlixconfig ${QLIX_APP_DIR}/main.cpp)
+set_target_properties(qlixconfig PROPERTIES AUTOMOC ON AUTOUIC ON AUTOUIC_SEARCH_PATHS ${QLIX_APP_DIR}/forms)
+target_link_libraries(qlixconfig PRIVATE qlix_app_lib)
+add_dependencies(qlixconfig qlix_manuals)
+qlix_warnings(qlixconfig)
+
+include(GNUInstallDirs)
+install(TARGETS qlixconfig RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${QLIX_APP_DIR}/resources/qlixconfig.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+foreach(size IN LISTS QLIX_ICON_SIZES)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/hicolor/${size}x${size}/apps/qlixconfig.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+install(FILES ${QLIX_APP_DIR}/resources/svg/icon.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME qlixconfig.svg)
+install(FILES ${QLIX_MANUAL_FILES} DESTINATION ${CMAKE_INSTALL_DOCDIR}/documentation)

@@ -1,0 +1,3 @@
+#include "dhcp_thread.h"
+
+void DHCPThread::run() {}

@@ -1,0 +1,17 @@
+#include "discover_thread.h"
+
+#include "discovery_scan.h"
+
+DiscoverThread::DiscoverThread(QObject* parent) : QThread(parent) {}
+
+void DiscoverThread::run()
+{
+    emit PostAppStatusMessage(CDiscoveryScan::LookingText());
+    CDiscoveryScan scan(mEngine);
+    const CDiscoveryScan::Result result = scan.Run();
+    emit PostAppStatusMessage(result.statusMessage);
+    // Blocking: returns after the main window has handled the lists (it may set the flag).
+    emit PostDeviceAddedList(result.deviceNameList, result.deviceIndexList, result.serialIDList);
+    if (mNotifyReconnected.exchange(false))
+        emit SignalUpdatedDeviceReconnected();
+}

@@ -1,0 +1,47 @@
+// The Help menu: the About box and the manual of the connected module's type.
+#include "main_window.h"
+
+#include "app_if.h"
+#include "qlix_about.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+#ifndef QLIX_ORGANISATION_NAME
+#define QLIX_ORGANISATION_NAME "YLO Video Systems"
+#endif
+
+bool MainWindow::About()
+{
+    const QString text = QString("<p><b>%1</b></p>"
+                                 "<p>Version %2</p>"
+                                 "<p>Set-up utility for the Qlix family of network video converters.</p>"
+                                 "<p>Copyright &copy; %3. All rights reserved.</p>")
+                             .arg("YLO Qlix-Setup", mVersionString, QLIX_ORGANISATION_NAME);
+    QlixAbout about(this, windowIcon(), tr("About Qlix-Setup"), text);
+    about.exec();
+    return true;
+}
+
+QString MainWindow::ManualPath() const
+{
+    const QString prefix = QString("%1/documentation/YLO").arg(mAppIF ? mAppIF->GetCurrentDir() : QString());
+    const int type = mCmdEngine ? mCmdEngine->GetModuleId() : 0;
+    switch (type) {
+    case 2:
+        return QString("%1_VARK_manual_v1.0.pdf").arg(prefix);
+    case 3:
+    case 4:
+        return QString("%1_ZARN-HDMI_and_SDI_Manual_v1.0.pdf").arg(prefix);
+    default:
+        return QString("%1_Zor-Link_manual_v1.0.pdf").arg(prefix);
+    }
+}
+
+bool MainWindow::Manual()
+{
+    const QString path = ManualPath();
+    if (!path.isEmpty())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return true;
+}

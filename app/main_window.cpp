@@ -1,0 +1,585 @@
+#include "main_window.h"
+
+#include "app_if.h"
+#include "linux_if.h"
+#include "qlix.h"
+#include "qlix_ip.h"
+#include "serial_if.h"
+#include "ylo_combo_box.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMutexLocker>
+#include <QSettings>
+#include <QSplashScreen>
+#include <QStatusBar>
+#include <QTimer>
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+{
+    setWindowIcon(QIcon(":/media/images/icon.png"));
+    CreateSplash();
+    CreateMenus();
+    LoadSettings();
+    BuildMainForm();
+
+    if (mModuleType != 0) {
+        ShowPageForType(0);
+        mModuleType = 0;
+    }
+    UpdateControls();
+
+    mAppIF = new LinuxIF(this);
+    connect(mAppIF, &CAppIF::NewConnectionSignal, this, &MainWindow::NewConnection);
+    connect(mAppIF, &CAppIF::ChangeModuleTypeSignal, this, &MainWindow::ChangeModuleType);
+    connect(mAppIF, &CAppIF::DeviceAddedSignal, this, &MainWindow::DeviceAdded);
+    connect(mAppIF, &CAppIF::DeviceRemovedSignal, this, &MainWindow::DeviceRemoved);
+    mVersionString = mAppIF->GetVersionString();
+
+    ApplyStyleSheets();
+
+    mCmdEngine = new CCmdEngine(mAppIF->CreateSerialIF(), this, mAppIF, 0);
+    mDiscoverThread.mEngine = mCmdEngine;
+    mDHCPThread.SetEngine(mCmdEngine);
+    mUpdateFirmwareThread.SetMainWindow(this);
+    mReconnectThread.SetMainWindow(this);
+    mUpdateCleanupThread.SetMainWindow(this);
+
+    DiscoverModule();
+
+    mStatusTimer = new QTimer(this);
+    connect(mStatusTimer, &QTimer::timeout, this, &MainWindow::StatusTimer);
+    mStatusTimer->start(1000);
+    mUpdateTimer = new QTimer(this);
+    connect(mUpdateTimer, &QTimer::timeout, this, &MainWindow::UpdateTimer);
+
+    connect(mPasteAction, &QAction::triggered, this, &MainWindow::paste);
+}
+
+MainWindow::~MainWindow()
+{
+    delete mStatusTimer;
+    mStatusTimer = nullptr;
+    delete mUpdateTimer;
+    mUpdateTimer = nullptr;
+    // The workers use the engine: a scan still running is waited for before the engine goes.
+    mDiscoverThread.wait();
+    mDHCPThread.wait();
+    delete mCmdEngine;
+    mCmdEngine = nullptr;
+    delete mDevice;
+    mDevice = nullptr;
+    delete mAppIF;
+    mAppIF = nullptr;
+    delete mSplash;
+}
+
+void MainWindow::ReportError(const QString& /*message*/) {}
+
+void MainWindow::CreateSplash()
+{
+    mSplash = new QSplashScreen(QPixmap(":/images/yloSplash.png"));
+    mSplash->showMessage("\n\n\n\n\n\n\n\nScanning USB for YLO devices...\n", Qt::AlignCenter, Qt::black);
+    mSplash->show();
+}
+
+void MainWindow::CreateMenus()
+{
+    QMenu* fileMenu = menuBar()->addMenu(tr("&File"));
+    QAction* revertAction = fileMenu->addAction(tr("&Revert to Factory Settings"));
+    revertAction->setStatusTip(tr("Save device settings to file"));
+    connect(revertAction, &QAction::triggered, this, &MainWindow::Revert);
+    fileMenu->addSeparator();
+    QAction* refreshAction = fileMenu->addAction(tr("&Refresh"));
+    refreshAction->setShortcuts(QKeySequence::Refresh);
+    refreshAction->setStatusTip(tr("Refresh device list"));
+    connect(refreshAction, &QAction::triggered, this, &MainWindow::Refresh);
+
+    QMenu* editMenu = menuBar()->addMenu(tr("&Edit"));
+    mCutAction = editMenu->addAction(tr("Cu&t"));
+    mCutAction->setShortcuts(QKeySequence::Cut);
+    mCutAction->setStatusTip(tr("Cut the current selection's contents to the clipboard"));
+    mCopyAction = editMenu->addAction(tr("&Copy"));
+    mCopyAction->setShortcuts(QKeySequence::Copy);
+    mCopyAction->setStatusTip(tr("Copy the current selection's contents to the clipboard"));
+    mPasteAction = editMenu->addAction(tr("&Paste"));
+    mPasteAction->setShortcuts(QKeySequence::Paste);
+    mPasteAction->setStatusTip(tr("Paste the clipboard's contents into the current selection"));
+
+    menuBar()->addSeparator();
+
+    QMenu* helpMenu = menuBar()->addMenu(tr("&Help"));
+    QAction* aboutAction = helpMenu->addAction(tr("&About"));
+    aboutAction->setStatusTip(tr("Show the application's About box"));
+    connect(aboutAction, &QAction::triggered, this, &MainWindow::About);
+    QAction* manualAction = helpMenu->addAction(tr("&Manual"));
+    manualAction->setStatusTip(tr("Open Converter Manual"));
+    connect(manualAction, &QAction::triggered, this, &MainWindow::Manual);
+
+    // Status tips appear in a status bar that covers the status line only while a tip is shown,
+    // so the window keeps its designed height.
+    QStatusBar* tips = statusBar();
+    tips->setSizeGripEnabled(false);
+    tips->setAutoFillBackground(true);
+    tips->hide();
+    connect(tips, &QStatusBar::messageChanged, tips, [tips](const QString& text) { tips->setVisible(!text.isEmpty()); });
+}
+
+void MainWindow::LoadSettings()
+{
+    QSettings settings;
+    move(settings.value("position", QPoint(200, 200)).toPoint());
+    mCurrentTabIndex = settings.value("currentTabIndex", 0).toInt();
+    mLastConnectedSerialNumber = settings.value("mLastConnectedSerialNumber", "01234567").toString();
+    if (gOperatingMode == 1)
+        mDeviceNamePref = settings.value("mDeviceNamePref", "ZOR-LINK").toString();
+}
+
+void MainWindow::SaveSettings()
+{
+    QSettings settings;
+    settings.setValue("position", pos());
+    settings.setValue("currentTabIndex", mCurrentTabIndex);
+    settings.setValue("mLastConnectedSerialNumber", mLastConnectedSerialNumber);
+    if (gOperatingMode == 1)
+        settings.setValue("mDeviceNamePref", mDeviceNamePref);
+}
+
+void MainWindow::BuildMainForm()
+{
+    qRegisterMetaType<CCmdEngine::eNetIf_t>("CCmdEngine::eNetIf_t");
+    // The form's widgets sit directly on the window, under the menu bar until moved below it.
+    const QObjectList before = children();
+    ui.setupUi(this);
+    connect(ui.mGlobalDeviceComboBox, &QComboBox::activated, this, &MainWindow::MainWindowDeviceSelect);
+
+    mMenuBarHeight = menuBar()->sizeHint().height();
+    for (QObject* child : children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (!widget || before.contains(child) || widget->objectName() == "mRegisterGroupBox")
+            continue;
+        widget->move(widget->x(), widget->y() + mMenuBarHeight);
+    }
+
+    RegisterQIntList();
+    ConnectThreads();
+    BuildPages();
+
+    ui.mRegisterGroupBox->hide();
+    ui.mAutoUpdateCheckBox->hide();
+    ui.mUpdateAllButton->hide();
+    resize(709, 537 + mMenuBarHeight);
+    ui.mImageSafebootModeLabel->hide();
+}
+
+void MainWindow::ConnectThreads()
+{
+    const auto blocking = Qt::BlockingQueuedConnection;
+    connect(&mDiscoverThread, &DiscoverThread::PostAppStatusMessage, this, &MainWindow::PostAppStatusMessage);
+    connect(&mDiscoverThread, &DiscoverThread::PostDeviceAddedList, this, &MainWindow::PostDeviceAddedList, blocking);
+    connect(&mDiscoverThread, &DiscoverThread::SignalUpdatedDeviceReconnected, &mReconnectThread,
+            &ReconnectThread::HandleUpdatedDeviceReconnected, blocking);
+    connect(&mDiscoverThread, &QThread::finished, this, &MainWindow::DiscoverModuleComplete);
+
+    connect(&mDHCPThread, &DHCPThread::PostAppStatusMessage, this, &MainWindow::PostAppStatusMessage);
+    connect(&mDHCPThread, &DHCPThread::PostIpAddressOffered, this, &MainWindow::PostIpAddressOffered);
+    connect(&mDHCPThread, &QThread::finished, this, &MainWindow::ObtainIpFromDHCPComplete);
+
+    connect(&mUpdateFirmwareThread, &UpdateFirmwareThread::PostAppStatusMessage, this,
+            &MainWindow::PostAppStatusMessage);
+    connect(&mUpdateFirmwareThread, &UpdateFirmwareThread::PostUpdateProgressMessage, this,
+            &MainWindow::PostUpdateProgressMessage);
+    connect(&mUpdateFirmwareThread, &UpdateFirmwareThread::ResetUpdateProgress, this,
+            &MainWindow::ResetUpdateProgress);
+    connect(&mUpdateFirmwareThread, &UpdateFirmwareThread::DisplayUpdateConfirmDialog, this,
+            &MainWindow::DisplayUpdateConfirmDialog, blocking);
+    connect(&mUpdateFirmwareThread, &UpdateFirmwareThread::DisplayRebootDialog, this,
+            &MainWindow::DisplayRebootDialog, blocking);
+    connect(&mUpdateFirmwareThread, &QThread::finished, this, &MainWindow::PostThreadDone);
+
+    connect(&mReconnectThread, &ReconnectThread::PostAppStatusMessage, this, &MainWindow::PostAppStatusMessage);
+    connect(&mReconnectThread, &ReconnectThread::PostUpdateProgressMessage, this,
+            &MainWindow::PostUpdateProgressMessage);
+    connect(&mReconnectThread, &ReconnectThread::ResetUpdateProgress, this, &MainWindow::ResetUpdateProgress);
+    connect(&mReconnectThread, &QThread::finished, this, &MainWindow::PostThreadDone);
+
+    connect(&mUpdateCleanupThread, &UpdateCleanupThread::PostAppStatusMessage, this,
+            &MainWindow::PostAppStatusMessage);
+    connect(&mUpdateCleanupThread, &UpdateCleanupThread::PostUpdateProgressMessage, this,
+            &MainWindow::PostUpdateProgressMessage);
+    connect(&mUpdateCleanupThread, &UpdateCleanupThread::ResetUpdateProgress, this,
+            &MainWindow::ResetUpdateProgress);
+    connect(&mUpdateCleanupThread, &UpdateCleanupThread::StopUpdateTimer, this, &MainWindow::StopUpdateTimer);
+    connect(&mUpdateCleanupThread, &UpdateCleanupThread::StartStatusTimer, this, &MainWindow::StartStatusTimer);
+    connect(&mUpdateCleanupThread, &QThread::finished, this, &MainWindow::PostThreadDone);
+}
+
+void MainWindow::BuildPages()
+{
+    BuildPage(1, "ZorLink", ui.mZorLinkWidget, mZorLinkUi);
+    BuildPage(2, "Vark", ui.mVarkWidget, mVarkUi);
+    BuildPage(3, "ZarnHdmi", ui.mZarnHdmiWidget, mZarnHdmiUi);
+    BuildPage(4, "ZarnSdi", ui.mZarnSdiWidget, mZarnSdiUi);
+    BuildPage(0, "Unknown", ui.mUnknownWidget, mUnknownUi);
+}
+
+template <class Ui> void MainWindow::BuildPage(int type, const char* slotPrefix, QWidget* container, Ui& form)
+{
+    auto* top = new QWidget(container);
+    form.setupUi(top);
+    DevicePage& page = mPages[PageIndex(type)];
+    page = MakeDevicePage(type, slotPrefix, container, top, form);
+    ConnectPage(page);
+    ConnectEditMenu(page);
+    InitDevicePage(page, mCurrentTabIndex, gOperatingMode == 1);
+}
+
+void MainWindow::ConnectPage(const DevicePage& page)
+{
+    // The page's own slots are found by name: "<prefix>NetworkConfigurationModified()" and so on.
+    const auto slotOf = [&page](const char* name) { return QString("1%1%2()").arg(page.slotPrefix, name).toLatin1(); };
+    const auto connectByName = [this](QObject* sender, const char* signal, const QByteArray& slot) {
+        connect(sender, signal, this, slot.constData());
+    };
+
+    connect(page.groupBox, &QTabWidget::currentChanged, this, &MainWindow::QlixGroupBoxChanged);
+
+    const QByteArray modified = slotOf("NetworkConfigurationModified");
+    connectByName(page.control.modeComboBox, SIGNAL(activated(int)), modified);
+    connectByName(page.control.ipAddressLineEdit, SIGNAL(textChanged(QString)), modified);
+    connectByName(page.control.subnetMaskLineEdit, SIGNAL(textChanged(QString)), modified);
+    connectByName(page.control.gatewayIpLineEdit, SIGNAL(textChanged(QString)), modified);
+    connectByName(page.control.applyPushButton, SIGNAL(clicked()), slotOf("NetworkConfigApplyPushButtonChanged"));
+    connect(page.control.uPnPEnableComboBox, &QComboBox::activated, this, &MainWindow::QlixUPnPEnableComboBoxChanged);
+    connect(page.control.openWebPagePushButton, &QPushButton::clicked, this,
+            &MainWindow::QlixOpenWebPagePushButtonClicked);
+    connectByName(page.updatePushButton, SIGNAL(clicked()), slotOf("UpdatePushButtonChanged"));
+    connectByName(page.infoSetNamePushButton, SIGNAL(clicked()), slotOf("InfoSetPushButtonChanged"));
+    connect(page.infoDisableAuthenticationPushButton, &QPushButton::clicked, this,
+            &MainWindow::QlixDisableAuthenticationPushButtonChanged);
+
+    if (!page.hasMedia())
+        return;
+    const QByteArray mediaModified = slotOf("MediaNetworkConfigurationModified");
+    connectByName(page.media.modeComboBox, SIGNAL(activated(int)), mediaModified);
+    connectByName(page.media.ipAddressLineEdit, SIGNAL(textChanged(QString)), mediaModified);
+    connectByName(page.media.subnetMaskLineEdit, SIGNAL(textChanged(QString)), mediaModified);
+    connectByName(page.media.gatewayIpLineEdit, SIGNAL(textChanged(QString)), mediaModified);
+    connectByName(page.media.applyPushButton, SIGNAL(clicked()), slotOf("MediaNetworkConfigApplyPushButtonChanged"));
+    connect(page.media.openWebPagePushButton, &QPushButton::clicked, this,
+            &MainWindow::QlixOpenMediaWebPagePushButtonClicked);
+}
+
+void MainWindow::ConnectEditMenu(const DevicePage& page)
+{
+    QList<QLineEdit*> editable = {page.control.ipAddressLineEdit, page.control.subnetMaskLineEdit,
+                                  page.control.gatewayIpLineEdit, page.infoNameLineEdit};
+    if (page.hasMedia())
+        editable << page.media.ipAddressLineEdit << page.media.subnetMaskLineEdit << page.media.gatewayIpLineEdit;
+    QList<QLineEdit*> copyOnly = {page.control.macAddressLineEdit, page.updateCurrVersionLineEdit,
+                                  page.infoAuthenticationLineEdit};
+    if (page.hasMedia())
+        copyOnly << page.media.macAddressLineEdit;
+
+    for (QLineEdit* edit : editable) {
+        connect(mCutAction, &QAction::triggered, edit, &QLineEdit::cut, Qt::UniqueConnection);
+        connect(mCopyAction, &QAction::triggered, edit, &QLineEdit::copy, Qt::UniqueConnection);
+    }
+    for (QLineEdit* edit : copyOnly)
+        connect(mCopyAction, &QAction::triggered, edit, &QLineEdit::copy, Qt::UniqueConnection);
+}
+
+void MainWindow::ApplyStyleSheets()
+{
+    const QString windowStyle = mAppIF->GetWindowStyleSheet();
+    setStyleSheet(windowStyle);
+    ui.mGlobalStatusLabel->setStyleSheet(windowStyle);
+    ui.mUpdateAllButton->setStyleSheet(windowStyle);
+    ui.mAutoUpdateCheckBox->setStyleSheet(windowStyle);
+    for (QWidget* child : ui.mRegisterGroupBox->findChildren<QWidget*>())
+        child->setStyleSheet(child->styleSheet() + windowStyle);
+
+    const QString appStyle = mAppIF->GetAppStyleSheet();
+    if (!appStyle.isEmpty())
+        qApp->setStyleSheet(appStyle);
+
+    const QString pageStyle = mAppIF->GetPageStyleSheet();
+    for (DevicePage& page : mPages) {
+        if (!pageStyle.isEmpty())
+            page.container->setStyleSheet(pageStyle);
+    }
+    for (DevicePage& page : mPages)
+        page.groupBox->setStyleSheet(windowStyle);
+}
+
+void MainWindow::PostAppStatusMessage(QString message)
+{
+    SetStatusText(message);
+}
+
+void MainWindow::SetStatusText(const QString& text)
+{
+    QMutexLocker lock(&mStatusMutex);
+    ui.mGlobalStatusLabel->setText(text);
+}
+
+void MainWindow::PostDeviceAddedList(QStringList deviceNameList, QIntList deviceIndexList, QStringList serialIDList)
+{
+    QComboBox* combo = ui.mGlobalDeviceComboBox;
+    const int previousPort = combo->currentIndex() >= 0 ? combo->currentData().toInt() : 0;
+    combo->clear();
+
+    const int count = int(deviceNameList.size());
+    int selected = count > 0 ? 0 : -1;
+    for (int i = 0; i < count; ++i) {
+        const int port = i < deviceIndexList.size() ? deviceIndexList[i] : i;
+        if (port == previousPort)
+            selected = i;
+        combo->addItem(deviceNameList[i], port);
+    }
+
+    if (count > 0) {
+        const qsizetype match = serialIDList.indexOf(mLastConnectedSerialNumber);
+        if (match >= 0 && match < count) {
+            selected = int(match);
+            if (mUpdating)
+                mDiscoverThread.mNotifyReconnected = true;
+        }
+    }
+
+    combo->setCurrentIndex(selected);
+    SelectDevice(selected);
+}
+
+void MainWindow::MainWindowDeviceSelect(int index)
+{
+    if (mUpdating)
+        return;
+    SelectDevice(index);
+}
+
+void MainWindow::DisconnectModule()
+{
+    mAppIF->NotifyDisconnection();
+    mCmdEngine->GetSerialIF()->Close();
+    mCmdEngine->ClearConnected();
+    mUpdateSerialNumber.clear();
+}
+
+void MainWindow::SelectDevice(int index)
+{
+    if (mCmdEngine)
+        DisconnectModule();
+    if (index >= 0) {
+        ConnectToModule(ui.mGlobalDeviceComboBox->itemData(index).toInt());
+    } else if (mModuleType != 5) {
+        ShowPageForType(0);
+        mModuleType = 5;
+    }
+    UpdateControls();
+}
+
+void MainWindow::ConnectToModule(int port)
+{
+    if (!mCmdEngine)
+        return;
+    CSerialIF* serial = mCmdEngine->GetSerialIF();
+    serial->Open(port);
+    QString text;
+    if (!serial->IsOpen()) {
+        text = tr("No Device");
+    } else {
+        const int result = mCmdEngine->Connect();
+        if (result == 0) {
+            text = tr("Connected to module");
+        } else if (result < 0 || result > 6) {
+            text = tr("Unknown connection error");
+        } else {
+            serial->Close();
+            text = tr("Connection to module failed: (") + ConnectionResultText(result) + ")";
+        }
+    }
+    if (!text.isEmpty())
+        SetStatusText(text);
+}
+
+QString MainWindow::ConnectionResultText(int code)
+{
+    switch (code) {
+    case 0:
+        return tr("Ok");
+    case 1:
+        return tr("Wrong module");
+    case 2:
+        return tr("Unsupported module");
+    case 3:
+    case 4:
+        return tr("Connection error");
+    case 5:
+        return tr("Protocol mismatch");
+    case 6:
+        return tr("Unknown device");
+    default:
+        return tr("Unknown error code");
+    }
+}
+
+void MainWindow::ChangeModuleType()
+{
+    if (!mCmdEngine)
+        return;
+    delete mDevice;
+    mDevice = nullptr;
+    const int type = mCmdEngine->GetModuleId();
+    if (unsigned(type) > 4) {
+        QMessageBox::warning(this, tr("YLO Qlix-Setup"),
+                             tr("MainWindow::ChangeModuleType(): Unknown module ID:\n%1.").arg(type), QMessageBox::Ok);
+        return;
+    }
+    if (type >= 3)
+        mDevice = new CQlixIP(mCmdEngine);
+    else
+        mDevice = new CQlix(mCmdEngine);
+}
+
+void MainWindow::NewConnection()
+{
+    if (!mCmdEngine)
+        return;
+    ShowPageForType(mCmdEngine->GetModuleId());
+
+    QString serialNumber;
+    mCmdEngine->GetSerialNumber(serialNumber);
+    if (serialNumber != mLastConnectedSerialNumber)
+        PostUpdateProgressMessage(QString(), 0);
+    mLastConnectedSerialNumber = serialNumber;
+
+    if (mLastConnectedSerialNumber == mUpdateSerialNumber && mResetUpdateOnReconnect) {
+        mCmdEngine->SetUpdateState(8);
+        mCmdEngine->SetUploadLock(0);
+    }
+
+    UpdateControls();
+    mNetworkConfigModified = false;
+    mMediaNetworkConfigModified = false;
+}
+
+void MainWindow::ShowPageForType(int type)
+{
+    if (type == mModuleType)
+        return;
+    const int shown = PageIndex(type);
+    for (const DevicePage& page : mPages)
+        page.container->setVisible(page.type == shown);
+    mModuleType = type;
+}
+
+void MainWindow::UpdateControls()
+{
+    bool safeboot = false;
+    if (mCmdEngine && mCmdEngine->IsConnected()) {
+        mConnected = true;
+        unsigned mode = 0;
+        safeboot = mCmdEngine->GetSafebootMode(mode) == 0 && mode != 0;
+    } else {
+        mConnected = false;
+    }
+    ui.mImageSafebootModeLabel->setVisible(safeboot);
+
+    RefreshPage(PageOf(mModuleType));
+
+    if (mConnected && !mDiscoverThread.isRunning())
+        RefreshStatus();
+}
+
+void MainWindow::DiscoverModule()
+{
+    if (mDiscoverThread.isRunning()) {
+        SetStatusText(tr("Looking for YLO devices..."));
+        ++mDiscoverPending;
+        return;
+    }
+    if (!mCmdEngine) {
+        qDebug("DiscoverModule exit: No mCmdEngine");
+        return;
+    }
+    DisconnectModule();
+    QCoreApplication::processEvents();
+    mDiscoverThread.start();
+}
+
+void MainWindow::DeviceAdded()
+{
+    if (mCmdEngine && (!mUpdating || mReconnecting))
+        DiscoverModule();
+}
+
+void MainWindow::DeviceRemoved()
+{
+    if (mCmdEngine && !mUpdating)
+        DiscoverModule();
+}
+
+bool MainWindow::Refresh()
+{
+    DiscoverModule();
+    return true;
+}
+
+void MainWindow::DiscoverModuleComplete()
+{
+    if (mSplash) {
+        delete mSplash;
+        mSplash = nullptr;
+        show();
+    }
+    if (mUpdating)
+        mDiscoverThread.mNotifyReconnected = true;
+    if (mDiscoverPending > 0) {
+        DiscoverModule();
+        mDiscoverPending = 0;
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (mUpdateTimer)
+        mUpdateTimer->stop();
+    if (mStatusTimer)
+        mStatusTimer->stop();
+    SaveSettings();
+    if (mCmdEngine)
+        DisconnectModule();
+    QMainWindow::closeEvent(event);
+}
+
+void MainWindow::ShowErrorDialog(QString message)
+{
+    QMessageBox::critical(this, tr("YLO Qlix-Setup"), message, QMessageBox::Ok);
+}
+
+void MainWindow::StartStatusTimer()
+{
+    mStatusTimer->start(1000);
+}
+
+void MainWindow::StopUpdateTimer()
+{
+    mUpdateTimer->stop();
+}
+
+void MainWindow::paste()
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+        edit->paste();
+}
+
+void MainWindow::QlixGroupBoxChanged(int index)
+{
+    mCurrentTabIndex = index;
+}

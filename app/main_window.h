@@ -1,0 +1,230 @@
+#pragma once
+
+#include "cmd_engine.h"
+#include "device_page.h"
+#include "dhcp_thread.h"
+#include "discover_thread.h"
+#include "error_report_if.h"
+#include "qint_list.h"
+#include "reconnect_thread.h"
+#include "update_cleanup_thread.h"
+#include "update_firmware_thread.h"
+
+#include "ui_main_window_ui.h"
+#include "ui_unknown_ui.h"
+#include "ui_vark_ui.h"
+#include "ui_zarn_hdmi_ui.h"
+#include "ui_zarn_sdi_ui.h"
+#include "ui_zor_link_ui.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QMutex>
+#include <QString>
+#include <array>
+
+class CAppIF;
+class CDeviceIF;
+class QAction;
+class QPushButton;
+class QSplashScreen;
+class QTimer;
+
+// The program's one window: module selection, the page of the connected module's type, the
+// status line, and the owner of the engine, the platform shell, the device model and the workers.
+class MainWindow : public QMainWindow, public CErrorReportIF
+{
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // CErrorReportIF: the window keeps no error log; texts are discarded.
+    void ReportError(const QString& message) override;
+
+    // Read access for tests and tools.
+    CCmdEngine* CmdEngine() const { return mCmdEngine; }
+    CDeviceIF* Device() const { return mDevice; }
+    int ModuleType() const { return mModuleType; }
+    int CurrentTabIndex() const { return mCurrentTabIndex; }
+    QString LastConnectedSerialNumber() const { return mLastConnectedSerialNumber; }
+    bool IsDiscovering() const { return mDiscoverThread.isRunning(); }
+    const DevicePage& Page(int type) const { return mPages[PageIndex(type)]; }
+    const DevicePage& ShownPage() const { return Page(mModuleType); }
+    // The manual file of the connected module's type, below the current directory.
+    QString ManualPath() const;
+
+public slots:
+    void PostAppStatusMessage(QString message);
+    void PostDeviceAddedList(QStringList deviceNameList, QIntList deviceIndexList, QStringList serialIDList);
+    void PostIpAddressOffered(CCmdEngine::eNetIf_t netIf);
+    void PostUpdateProgressMessage(QString message, int value);
+    void PostProgressValue(int percentValue);
+    void DisplayUpdateConfirmDialog(QString title, QString message);
+    void DisplayRebootDialog();
+    void DeviceAdded();
+    void DeviceRemoved();
+    int GetProgressValue();
+    int GetProgressMaxValue();
+    void PostThreadDone();
+    void ResetUpdateProgress(int progressMode);
+    void ShowErrorDialog(QString message);
+    void DiscoverModuleComplete();
+    void ObtainIpFromDHCPComplete();
+    void ChangeModuleType();
+    void NewConnection();
+    void Open();
+    bool Save();
+    bool Revert();
+    bool Refresh();
+    bool About();
+    bool Manual();
+    void UpdateTimer();
+    void StatusTimer();
+    void StartStatusTimer();
+    void StopUpdateTimer();
+
+private slots:
+    void MainWindowDeviceSelect(int index);
+    void paste();
+    void QlixUPnPEnableComboBoxChanged(int index);
+    void QlixDisableAuthenticationPushButtonChanged();
+    void QlixInfoSetPushButtonChanged(QPushButton* button, QLineEdit* nameLineEdit);
+    void QlixGroupBoxChanged(int index);
+    void QlixOpenWebPagePushButtonClicked();
+    void QlixOpenMediaWebPagePushButtonClicked();
+    void ZorLinkNetworkConfigurationModified();
+    void ZorLinkNetworkConfigApplyPushButtonChanged();
+    void ZorLinkUpdatePushButtonChanged();
+    void ZorLinkInfoSetPushButtonChanged();
+    void VarkNetworkConfigurationModified();
+    void VarkNetworkConfigApplyPushButtonChanged();
+    void VarkUpdatePushButtonChanged();
+    void VarkInfoSetPushButtonChanged();
+    void ZarnHdmiNetworkConfigurationModified();
+    void ZarnHdmiNetworkConfigApplyPushButtonChanged();
+    void ZarnHdmiMediaNetworkConfigurationModified();
+    void ZarnHdmiMediaNetworkConfigApplyPushButtonChanged();
+    void ZarnHdmiUpdatePushButtonChanged();
+    void ZarnHdmiInfoSetPushButtonChanged();
+    void ZarnSdiNetworkConfigurationModified();
+    void ZarnSdiNetworkConfigApplyPushButtonChanged();
+    void ZarnSdiMediaNetworkConfigurationModified();
+    void ZarnSdiMediaNetworkConfigApplyPushButtonChanged();
+    void ZarnSdiUpdatePushButtonChanged();
+    void ZarnSdiInfoSetPushButtonChanged();
+    void UnknownNetworkConfigurationModified();
+    void UnknownNetworkConfigApplyPushButtonChanged();
+    void UnknownUpdatePushButtonChanged();
+    void UnknownInfoSetPushButtonChanged();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Construction.
+    void CreateSplash();
+    void CreateMenus();
+    void BuildMainForm();
+    void ConnectThreads();
+    void BuildPages();
+    template <class Ui> void BuildPage(int type, const char* slotPrefix, QWidget* container, Ui& ui);
+    void ConnectPage(const DevicePage& page);
+    void ConnectEditMenu(const DevicePage& page);
+    void ApplyStyleSheets();
+    void LoadSettings();
+    void SaveSettings();
+
+    // Module selection and connection.
+    void SelectDevice(int index);
+    void DisconnectModule();
+    void ConnectToModule(int port);
+    static QString ConnectionResultText(int code);
+    void ShowPageForType(int type);
+    void UpdateControls();
+    void DiscoverModule();
+    void SetStatusText(const QString& text);
+
+    // Page refresh and status polling.
+    static int PageIndex(int type) { return (type >= 1 && type <= 4) ? type : 0; }
+    DevicePage& PageOf(int type) { return mPages[PageIndex(type)]; }
+    void RefreshPage(DevicePage& page);
+    bool RefreshUnknownPageHeader(DevicePage& page);
+    void RefreshInfoTab(DevicePage& page, bool connected);
+    void RefreshSelectors(DevicePage& page, bool connected);
+    void RefreshEnabledStates(DevicePage& page);
+    void RefreshStatus();
+    QString ModuleTypeName(int type) const;
+
+    // Reading of the network values into the device model and their display.
+    void GetParameterValuesQlix();
+    void GetParameterValuesQlixIP();
+    void ShowNetworkStatus(DevicePage& page);
+    void ShowMediaNetworkStatus(DevicePage& page);
+    void ShowInterfaceStatus(DevicePage& page, CCmdEngine::eNetIf_t netIf);
+
+    // Network configuration and module administration, shared by the pages.
+    void NetworkConfigurationModified(const NetworkTab& tab, bool& modifiedFlag);
+    void ApplyNetworkConfig(QComboBox* modeComboBox, QLineEdit* ipAddressLineEdit, QLineEdit* subnetMaskLineEdit,
+                            QLineEdit* gatewayIpLineEdit, CCmdEngine::eNetIf_t netIf);
+    void StartDhcp(CCmdEngine::eNetIf_t netIf);
+    void OpenWebPage(CCmdEngine::eNetIf_t netIf);
+    void UpdatePushButtonChanged();
+    void InfoSetPushButtonChanged(const DevicePage& page);
+
+public:
+    // Shared with the workers and the page logic of the other window source files.
+    Ui::MainWindowUi ui;
+    Ui::ZorLinkUi mZorLinkUi;
+    Ui::VarkUi mVarkUi;
+    Ui::ZarnHdmiUi mZarnHdmiUi;
+    Ui::ZarnSdiUi mZarnSdiUi;
+    Ui::UnknownUi mUnknownUi;
+
+    CCmdEngine* mCmdEngine = nullptr;
+    CAppIF* mAppIF = nullptr;
+    CDeviceIF* mDevice = nullptr;
+    QSplashScreen* mSplash = nullptr;
+    int mModuleType = 5;
+    bool mConnected = false;
+    QTimer* mStatusTimer = nullptr;
+    QTimer* mUpdateTimer = nullptr;
+    QMutex mStatusMutex;
+    QMutex mUpdateMessageMutex;
+    QString mLastConnectedSerialNumber;
+    QString mDeviceNamePref;
+    int mCurrentTabIndex = 0;
+    QString mVersionString;
+    int mMenuBarHeight = 0;
+    int mDiscoverPending = 0;
+    bool mNetworkConfigModified = false;
+    bool mMediaNetworkConfigModified = false;
+    std::atomic<bool> mUpdating{false};
+    std::atomic<bool> mReconnecting{false};
+    std::atomic<bool> mResetUpdateOnReconnect{false};
+    QString mUpdateSerialNumber;
+
+    // Firmware update sequence state.
+    QList<QThread*> mUpdateThreads;
+    int mUpdateThreadIndex = 0;
+    QString mFirmwareFilePath;
+    std::atomic<int> mUpdateResult{0};
+    std::atomic<bool> mUpdateFinished{false};
+    std::atomic<bool> mRebootPending{false};
+    std::atomic<int> mProgressMode{0};
+    int mProgressTarget = 0;
+
+    bool mRefreshingStatus = false;
+
+    DiscoverThread mDiscoverThread;
+    DHCPThread mDHCPThread;
+    UpdateFirmwareThread mUpdateFirmwareThread;
+    ReconnectThread mReconnectThread;
+    UpdateCleanupThread mUpdateCleanupThread;
+
+private:
+    std::array<DevicePage, 5> mPages;  // indexed by module type; 0 is the Unknown page
+    QAction* mCutAction = nullptr;
+    QAction* mCopyAction = nullptr;
+    QAction* mPasteAction = nullptr;
+};

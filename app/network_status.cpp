@@ -1,0 +1,177 @@
+// Reading the connected module's network values into the device model, and showing them on the
+// network tabs of the shown page.
+#include "main_window.h"
+
+#include "qlix.h"
+#include "qlix_ip.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+// Reads one value with an engine accessor and stores it in the model when it differs.
+// Returns true when the model changed.
+template <typename T, typename Read, typename Get, typename Set>
+bool ReadInto(Read read, Get get, Set set)
+{
+    T value{};
+    if (read(value) != 0 || value == get())
+        return false;
+    set(value);
+    return true;
+}
+
+// The values one network tab shows, taken from the model.
+struct InterfaceView {
+    int mode;
+    QString address;
+    QString mask;
+    QString gateway;
+    QString mac;
+    bool linkUp;
+};
+
+InterfaceView ControlView(const CQlix& model)
+{
+    return {model.GetIpMode(),      model.GetIpAddress(),  model.GetSubnetMask(),
+            model.GetGatewayAddress(), model.GetMacAddress(), model.GetLinkUp()};
+}
+
+InterfaceView MediaView(const CQlixIP& model)
+{
+    return {model.GetMediaIpMode(),      model.GetMediaIpAddress(),  model.GetMediaSubnetMask(),
+            model.GetMediaGatewayAddress(), model.GetMediaMacAddress(), model.GetMediaLinkUp()};
+}
+
+bool IsStaticMode(int mode)
+{
+    return mode == 0 || mode == 2;
+}
+
+}  // namespace
+
+void MainWindow::GetParameterValuesQlix()
+{
+    auto* model = dynamic_cast<CQlix*>(mDevice);
+    if (!model || !mCmdEngine)
+        return;
+    CCmdEngine* e = mCmdEngine;
+    const auto c = CCmdEngine::eNetIfControl;
+    CQlix* m = model;
+
+    bool changed = false;
+    changed |= ReadInto<QString>([&](QString& v) { return e->GetSystemName(v); }, [&] { return m->GetSystemName(); },
+                                 [&](const QString& v) { m->SetSystemName(v); });
+    changed |= ReadInto<QString>([&](QString& v) { return e->GetIpAddress(c, v); }, [&] { return m->GetIpAddress(); },
+                                 [&](const QString& v) { m->SetIpAddress(v); });
+    changed |= ReadInto<QString>([&](QString& v) { return e->GetSubnetMask(c, v); },
+                                 [&] { return m->GetSubnetMask(); }, [&](const QString& v) { m->SetSubnetMask(v); });
+    changed |= ReadInto<QString>([&](QString& v) { return e->GetGateway(c, v); },
+                                 [&] { return m->GetGatewayAddress(); },
+                                 [&](const QString& v) { m->SetGatewayAddress(v); });
+    changed |= ReadInto<QString>([&](QString& v) { return e->GetMacAddress(c, v); },
+                                 [&] { return m->GetMacAddress(); }, [&](const QString& v) { m->SetMacAddress(v); });
+    changed |= ReadInto<unsigned>([&](unsigned& v) { return e->GetIpMode(c, v); },
+                                  [&] { return unsigned(m->GetIpMode()); }, [&](unsigned v) { m->SetIpMode(int(v)); });
+    changed |= ReadInto<bool>([&](bool& v) { return e->GetLinkUp(c, v); }, [&] { return m->GetLinkUp(); },
+                              [&](bool v) { m->SetLinkUp(v); });
+    changed |= ReadInto<bool>([&](bool& v) { return e->GetUPnPHostEnabled(c, v); },
+                              [&] { return m->GetUPnPHostEnabled(); }, [&](bool v) { m->SetUPnPHostEnabled(v); });
+    changed |= ReadInto<bool>([&](bool& v) { return e->GetWebAuthEnabled(v); }, [&] { return m->GetWebAuthEnabled(); },
+                              [&](bool v) { m->SetWebAuthEnabled(v); });
+    if (changed)
+        UpdateControls();
+}
+
+void MainWindow::GetParameterValuesQlixIP()
+{
+    if (!mCmdEngine)
+        return;
+    auto* m = dynamic_cast<CQlixIP*>(mDevice);
+    if (!m) {
+        QMessageBox::warning(this, tr("Runtype type mismatch"),
+                             tr("MainWindow::GetParameterValuesQlixIP(): Command Engine reports module ID is %1, "
+                                "which is not of type CQlixIP.")
+                                 .arg(mCmdEngine->GetModuleId()),
+                             QMessageBox::Ok);
+        return;
+    }
+    CCmdEngine* e = mCmdEngine;
+    const auto md = CCmdEngine::eNetIfMedia;
+
+    bool changed = false;
+    changed |= ReadInto<QString>([&](QString& v) { return e->GetIpAddress(md, v); },
+                                 [&] { return m->GetMediaIpAddress(); },
+                                 [&](const QString& v) { m->SetMediaIpAddress(v); });
+    changed |= ReadInto<QString>([&](QString& v) { return e->GetSubnetMask(md, v); },
+                                 [&] { return m->GetMediaSubnetMask(); },
+                                 [&](const QString& v) { m->SetMediaSubnetMask(v); });
+    changed |= ReadInto<QString>([&](QString& v) { return e->GetGateway(md, v); },
+                                 [&] { return m->GetMediaGatewayAddress(); },
+                                 [&](const QString& v) { m->SetMediaGatewayAddress(v); });
+    changed |= ReadInto<QString>([&](QString& v) { return e->GetMacAddress(md, v); },
+                                 [&] { return m->GetMediaMacAddress(); },
+                                 [&](const QString& v) { m->SetMediaMacAddress(v); });
+    changed |= ReadInto<unsigned>([&](unsigned& v) { return e->GetIpMode(md, v); },
+                                  [&] { return unsigned(m->GetMediaIpMode()); },
+                                  [&](unsigned v) { m->SetMediaIpMode(int(v)); });
+    changed |= ReadInto<bool>([&](bool& v) { return e->GetLinkUp(md, v); }, [&] { return m->GetMediaLinkUp(); },
+                              [&](bool v) { m->SetMediaLinkUp(v); });
+    if (changed)
+        UpdateControls();
+}
+
+void MainWindow::ShowNetworkStatus(DevicePage& page)
+{
+    ShowInterfaceStatus(page, CCmdEngine::eNetIfControl);
+}
+
+void MainWindow::ShowMediaNetworkStatus(DevicePage& page)
+{
+    ShowInterfaceStatus(page, CCmdEngine::eNetIfMedia);
+}
+
+void MainWindow::ShowInterfaceStatus(DevicePage& page, CCmdEngine::eNetIf_t netIf)
+{
+    auto* model = dynamic_cast<CQlix*>(mDevice);
+    if (!mConnected || !mCmdEngine || !mCmdEngine->IsConnected() || !model)
+        return;
+    const bool media = netIf == CCmdEngine::eNetIfMedia;
+    auto* twoLan = dynamic_cast<CQlixIP*>(mDevice);
+    if (media && !twoLan)
+        return;
+    NetworkTab& tab = media ? page.media : page.control;
+    bool& modified = media ? mMediaNetworkConfigModified : mNetworkConfigModified;
+    const InterfaceView view = media ? MediaView(*twoLan) : ControlView(*model);
+
+    const bool isStatic = IsStaticMode(view.mode);
+    tab.modeStatus->setText(isStatic ? tr("Static") : tr("DHCP"));
+
+    if (!modified) {
+        tab.modeComboBox->setCurrentIndex(isStatic ? 1 : 0);
+        SetTextIfDifferent(tab.ipAddressLineEdit, view.address);
+        SetTextIfDifferent(tab.gatewayIpLineEdit, view.gateway);
+        SetTextIfDifferent(tab.subnetMaskLineEdit, view.mask);
+        SetTextIfDifferent(tab.macAddressLineEdit, view.mac);
+        modified = false;  // the text updates above report themselves as user edits
+    }
+
+    tab.ipAddressStatus->setText(view.address);
+    tab.subnetMaskStatus->setText(view.mask);
+    tab.gatewayIpStatus->setText(view.gateway);
+
+    if (!media) {
+        const bool upnp = model->GetUPnPHostEnabled();
+        tab.uPnPEnableStatus->setText(upnp ? tr("Enabled") : tr("Disabled"));
+        SetIndexIfDifferent(tab.uPnPEnableComboBox, upnp ? 0 : 1);
+        const bool auth = model->GetWebAuthEnabled();
+        SetTextIfDifferent(page.infoAuthenticationLineEdit, auth ? tr("Enabled") : tr("Disabled"));
+        page.infoDisableAuthenticationPushButton->setEnabled(auth);
+    }
+
+    tab.lanStatusLabel->setText(view.linkUp ? tr("Connected") : tr("Disconnected"));
+}

@@ -1,0 +1,184 @@
+// Bringing the shown device page up to date: page refresh, Info tab, selectors, enabled states,
+// and the periodic status refresh.
+#include "main_window.h"
+
+#include "app_if.h"
+#include "module_display_name.h"
+#include "qlix.h"
+#include "qlix_ip.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+void SetTextAtStart(QLineEdit* edit, const QString& text)
+{
+    edit->setText(text);
+    edit->setCursorPosition(0);
+}
+
+// Selector index of an address mode: "Static" (1) for 0 and 2, "DHCP" (0) otherwise.
+int ModeIndex(int ipMode)
+{
+    return (ipMode == 0 || ipMode == 2) ? 1 : 0;
+}
+
+void SetInterfaceEnabled(NetworkTab& tab, bool connected)
+{
+    tab.modeComboBox->setEnabled(connected);
+    tab.uPnPEnableComboBox->setEnabled(connected);
+    tab.applyPushButton->setEnabled(connected);
+    tab.ipAddressLineEdit->setEnabled(connected);
+    tab.subnetMaskLineEdit->setEnabled(connected);
+    tab.gatewayIpLineEdit->setEnabled(connected);
+    tab.macAddressLineEdit->setEnabled(connected);
+    tab.lanStatusLabel->setVisible(connected);
+    tab.modeStatus->setVisible(connected);
+    tab.ipAddressStatus->setVisible(connected);
+    tab.subnetMaskStatus->setVisible(connected);
+    tab.gatewayIpStatus->setVisible(connected);
+}
+
+}  // namespace
+
+QString MainWindow::ModuleTypeName(int type) const
+{
+    return CCmdEngine::sModuleNameMap.value(type);
+}
+
+void MainWindow::RefreshPage(DevicePage& page)
+{
+    const bool connected = mCmdEngine && mCmdEngine->IsConnected();
+    if (page.isUnknown() && !RefreshUnknownPageHeader(page))
+        return;
+
+    QString version;
+    if (connected)
+        mCmdEngine->GetFirmwareVersion(version);
+    SetTextAtStart(page.updateCurrVersionLineEdit, version);
+
+    RefreshInfoTab(page, connected);
+
+    QString versionLine = tr("Unknown Device");
+    if (connected) {
+        QString serialNumber;
+        mCmdEngine->GetSerialNumber(serialNumber);
+        versionLine = QString("Version: %1  Sn: %2").arg(version, serialNumber);
+    }
+    SetTextIfDifferent(page.imageSerialNumberLabel, versionLine);
+
+    RefreshSelectors(page, connected);
+    RefreshEnabledStates(page);
+}
+
+bool MainWindow::RefreshUnknownPageHeader(DevicePage& page)
+{
+    if (mCmdEngine && ui.mGlobalDeviceComboBox->count() > 0) {
+        page.imageUnknownNameLabel->setText(tr("Unknown"));
+        page.control.lanStatusLabel->show();
+        page.imageUSBStatusLabel->show();
+        return true;
+    }
+    page.imageUnknownNameLabel->setText(tr("No Device"));
+    page.imageSerialNumberLabel->setText(tr("No Device"));
+    page.updateCurrVersionLineEdit->setText("0.0");
+    page.infoTypeLineEdit->clear();
+    page.infoNameLineEdit->clear();
+    page.infoAuthenticationLineEdit->clear();
+    page.control.lanStatusLabel->hide();
+    page.imageUSBStatusLabel->hide();
+    return false;
+}
+
+void MainWindow::RefreshInfoTab(DevicePage& page, bool connected)
+{
+    if (!connected) {
+        page.infoTypeLineEdit->clear();
+        page.infoNameLineEdit->clear();
+        page.infoAuthenticationLineEdit->clear();
+        page.infoSafebootLineEdit->clear();
+        page.infoBootloaderLineEdit->clear();
+        return;
+    }
+
+    QString name;
+    mCmdEngine->GetSystemName(name);
+    if (name != page.infoNameLineEdit->text()) {
+        QString serialNumber;
+        if (mCmdEngine->GetSerialNumber(serialNumber) != 0)
+            serialNumber = mUpdateSerialNumber;
+        SetTextAtStart(page.infoNameLineEdit, name);
+        QComboBox* combo = ui.mGlobalDeviceComboBox;
+        if (combo->currentIndex() >= 0)
+            combo->setItemText(combo->currentIndex(),
+                               serialNumber.isEmpty() ? name : name + " - " + serialNumber);
+    }
+
+    page.infoTypeLineEdit->setText(ModuleDisplayName(ModuleTypeName(mModuleType)));
+
+    // A failed read leaves the field and the Disable button as they were.
+    bool authEnabled = false;
+    if (mCmdEngine->GetWebAuthEnabled(authEnabled) == 0) {
+        SetTextIfDifferent(page.infoAuthenticationLineEdit, authEnabled ? tr("Enabled") : tr("Disabled"));
+        page.infoDisableAuthenticationPushButton->setEnabled(authEnabled);
+    }
+
+    if (gOperatingMode == 1) {
+        QString safeboot;
+        QString bootloader;
+        mCmdEngine->GetSafebootVersion(safeboot);
+        mCmdEngine->GetBootloaderVersion(bootloader);
+        SetTextIfDifferent(page.infoSafebootLineEdit, safeboot);
+        SetTextIfDifferent(page.infoBootloaderLineEdit, bootloader);
+    }
+}
+
+void MainWindow::RefreshSelectors(DevicePage& page, bool connected)
+{
+    auto* model = dynamic_cast<CQlix*>(mDevice);
+    if (!connected || !mConnected || !model)
+        return;
+    if (!mNetworkConfigModified) {
+        page.control.modeComboBox->setCurrentIndex(ModeIndex(model->GetIpMode()));
+        SetIndexIfDifferent(page.control.uPnPEnableComboBox, model->GetUPnPHostEnabled() ? 0 : 1);
+    }
+    auto* twoLan = dynamic_cast<CQlixIP*>(mDevice);
+    if (page.hasMedia() && twoLan && !mMediaNetworkConfigModified)
+        page.media.modeComboBox->setCurrentIndex(ModeIndex(twoLan->GetMediaIpMode()));
+}
+
+void MainWindow::RefreshEnabledStates(DevicePage& page)
+{
+    SetInterfaceEnabled(page.control, mConnected);
+    if (page.hasMedia())
+        SetInterfaceEnabled(page.media, mConnected);
+}
+
+void MainWindow::StatusTimer()
+{
+    if (mCmdEngine && mCmdEngine->IsConnected() && !mDiscoverThread.isRunning())
+        RefreshStatus();
+}
+
+void MainWindow::RefreshStatus()
+{
+    // Reading values may refresh the controls, which asks for a status refresh again: one is enough.
+    if (mRefreshingStatus)
+        return;
+    mRefreshingStatus = true;
+
+    DevicePage& page = PageOf(mModuleType);
+    if (mModuleType == 3 || mModuleType == 4)
+        GetParameterValuesQlixIP();
+    GetParameterValuesQlix();
+    ShowNetworkStatus(page);
+    if (page.hasMedia())
+        ShowMediaNetworkStatus(page);
+    if (page.isUnknown())
+        page.updatePushButton->setEnabled(false);
+
+    mRefreshingStatus = false;
+}

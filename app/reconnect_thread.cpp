@@ -1,0 +1,3 @@
+#include "reconnect_thread.h"
+
+void ReconnectThread::run() {}

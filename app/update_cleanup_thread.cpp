@@ -1,0 +1,3 @@
+#include "update_cleanup_thread.h"
+
+void UpdateCleanupThread::run() {}

@@ -1,0 +1,3 @@
+#include "update_firmware_thread.h"
+
+void UpdateFirmwareThread::run() {}

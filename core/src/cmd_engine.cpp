@@ -1,0 +1,322 @@
+#include "cmd_engine.h"
+
+#include "app_if.h"
+#include "param_ids.h"
+#include "serial_if.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QMetaType>
+
+#include <cstdio>
+#include <cstdlib>
+
+QMap<int, QString> CCmdEngine::sModuleNameMap;
+
+namespace {
+
+constexpr unsigned kHighestProtocolVersion = 2;
+constexpr int kStaticIpMode = 2;
+
+QMap<int, QString> BuildModuleNameMap()
+{
+    return QMap<int, QString>{
+        {0, QStringLiteral("Unknown")},  {1, QStringLiteral("ZORLINK")},      {2, QStringLiteral("VARK")},
+        {3, QStringLiteral("DRAVENIK")}, {4, QStringLiteral("DRAVENIK-SDI")},
+    };
+}
+
+// The module type id of an identity name: exact, case-sensitive, first match in id order.
+int LookupModuleId(const QString& name)
+{
+    for (auto it = CCmdEngine::sModuleNameMap.cbegin(); it != CCmdEngine::sModuleNameMap.cend(); ++it) {
+        if (it.value() == name)
+            return it.key();
+    }
+    return 0;
+}
+
+// Releases a request's payload however the transaction ends.
+class PacketGuard
+{
+public:
+    PacketGuard(CCommProtocol& protocol, pkt_t& pkt) : mProtocol(protocol), mPkt(pkt) {}
+    ~PacketGuard() { mProtocol.FreePkt(&mPkt); }
+    PacketGuard(const PacketGuard&) = delete;
+    PacketGuard& operator=(const PacketGuard&) = delete;
+
+private:
+    CCommProtocol& mProtocol;
+    pkt_t& mPkt;
+};
+
+std::string CutAtNul(const std::string& bytes)
+{
+    return bytes.substr(0, bytes.find('\0'));
+}
+
+} // namespace
+
+CCmdEngine::CCmdEngine(CSerialIF* serial, CErrorReportIF* errorReport, CAppIF* appIF, int moduleId, QObject* parent)
+    : QObject(parent), mSerial(serial), mErrorReport(errorReport), mAppIF(appIF),
+      mProtocol(serial, static_cast<CProgressIF*>(this), nullptr), mModuleId(moduleId)
+{
+    qRegisterMetaType<CCmdEngine::eNetIf_t>("CCmdEngine::eNetIf_t");
+    // The table's content never changes; skipping an identical assignment keeps engines that are
+    // built while another engine's worker reads the table free of a write.
+    const QMap<int, QString> names = BuildModuleNameMap();
+    if (sModuleNameMap != names)
+        sModuleNameMap = names;
+    connect(&mProtocol, &CCommProtocol::CommandProtocol, this, &CCmdEngine::DebugCommandProtocol);
+    if (mAppIF)
+        mAppIF->EmitChangeModuleType();
+}
+
+CCmdEngine::~CCmdEngine()
+{
+    delete mSerial;
+}
+
+unsigned CCmdEngine::GetProtocolVersion()
+{
+    auto lock = LockTransactions();
+    return mProtocol.GetProtocolVersion();
+}
+
+template <typename Build> int CCmdEngine::Transact(uint32_t type, std::string& reply, Build build)
+{
+    auto lock = LockTransactions();
+    pkt_t pkt{PktType("NVLD"), 0, nullptr, 0};
+    PacketGuard guard(mProtocol, pkt);
+    build(pkt);
+    mProtocol.sendpkt(&pkt);
+    return mProtocol.RecvResponse(type, reply);
+}
+
+int CCmdEngine::Handshake()
+{
+    auto lock = LockTransactions();
+    try {
+        std::string reply;
+        const int result = Transact(PktType("HWDY"), reply, [this](pkt_t& pkt) {
+            mProtocol.BuildPkt(&pkt, PktType("HWDY"), uint32_t(kHighestProtocolVersion));
+        });
+        if (result != ePktOk)
+            return result;
+        mProtocol.SetProtocolVersion(unsigned(std::stoul(reply)));
+        return ePktOk;
+    } catch (...) {
+        std::fprintf(stderr, "%s:%d: caught exception\n", __FILE__, __LINE__);
+        return ePktUnknownNackReason;
+    }
+}
+
+bool CCmdEngine::CheckConnection()
+{
+    if (mConnected.load())
+        return true;
+    return Handshake() == ePktOk;
+}
+
+int CCmdEngine::Connect()
+{
+    {
+        auto lock = LockTransactions();
+        if (!mConnected.load() && Handshake() != ePktOk)
+            return eConnectNoResponse;
+        QString name;
+        if (GetModuleName(name) != ePktOk)
+            return eConnectNoResponse;
+        mModuleId.store(LookupModuleId(name));
+        QString systemName;
+        if (GetSystemName(systemName) != ePktOk)
+            qDebug() << "Could not get name from module";
+        mConnected.store(true);
+    }
+    // Signalled after the lock is released: the receivers may talk to the module themselves.
+    EmitConnectionSignals();
+    return eConnectOk;
+}
+
+void CCmdEngine::EmitConnectionSignals()
+{
+    if (!mAppIF)
+        return;
+    mAppIF->EmitChangeModuleType();
+    mAppIF->EmitNewConnection();
+}
+
+int CCmdEngine::GetModuleName(QString& name)
+{
+    auto lock = LockTransactions();
+    if (mProtocol.GetProtocolVersion() == 1) {
+        // Modules that speak only version 1 are ZorLink modules and do not know "HURU".
+        name = sModuleNameMap.value(1);
+        return ePktOk;
+    }
+    std::string reply;
+    const int result =
+        Transact(PktType("HURU"), reply, [this](pkt_t& pkt) { mProtocol.BuildPkt(&pkt, PktType("HURU")); });
+    if (result == ePktOk)
+        name = QString::fromLatin1(CutAtNul(reply));
+    return result;
+}
+
+int CCmdEngine::GetParamById(uint32_t id, QString& value)
+{
+    std::string reply;
+    const int result =
+        Transact(PktType("PGID"), reply, [this, id](pkt_t& pkt) { mProtocol.BuildPkt(&pkt, PktType("PGID"), id); });
+    if (result == ePktOk)
+        value = DecodeText(id, reply);
+    return result;
+}
+
+int CCmdEngine::GetParamString(uint32_t id, QString& value)
+{
+    std::string reply;
+    const int result =
+        Transact(PktType("PGST"), reply, [this, id](pkt_t& pkt) { mProtocol.BuildPkt(&pkt, PktType("PGST"), id); });
+    if (result == ePktOk)
+        value = QString::fromLatin1(CutAtNul(reply));
+    return result;
+}
+
+int CCmdEngine::GetParam32(uint32_t id, unsigned& value)
+{
+    std::string reply;
+    const int result =
+        Transact(PktType("PG32"), reply, [this, id](pkt_t& pkt) { mProtocol.BuildPkt(&pkt, PktType("PG32"), id); });
+    // A completion with an unknown status succeeds without a number: the value stays as it was.
+    if (result == ePktOk && !reply.empty())
+        value = unsigned(std::strtoull(reply.c_str(), nullptr, 10));
+    return result;
+}
+
+int CCmdEngine::SetParamById(uint32_t id, int value)
+{
+    std::string reply;
+    const uint32_t words[2] = {id, uint32_t(value)};
+    return Transact(PktType("PSID"), reply,
+                    [this, &words](pkt_t& pkt) { mProtocol.BuildPkt(&pkt, PktType("PSID"), 2u, words); });
+}
+
+int CCmdEngine::SendText(uint32_t id, const QString& value, std::string& reply)
+{
+    QByteArray bytes = EncodeText(id, value);
+    bytes.append('\0');
+    return Transact(PktType("PSID"), reply, [this, id, &bytes](pkt_t& pkt) {
+        mProtocol.BuildPkt(&pkt, PktType("PSID"), id, unsigned(bytes.size()),
+                           reinterpret_cast<const unsigned char*>(bytes.constData()));
+    });
+}
+
+int CCmdEngine::SetParamString(uint32_t id, const QString& value)
+{
+    std::string reply;
+    return SendText(id, value, reply);
+}
+
+int CCmdEngine::SetParamStringReadBack(uint32_t id, const QString& value, QString& reply)
+{
+    std::string text;
+    const int result = SendText(id, value, text);
+    if (result == ePktOk)
+        reply = QString::fromLatin1(CutAtNul(text));
+    return result;
+}
+
+int CCmdEngine::SetNetworkConfig(eNetIf_t netIf, const QString& address, const QString& mask, const QString& gateway)
+{
+    auto lock = LockTransactions();
+    int result = SetStaticIpAddress(netIf, address);
+    if (result != ePktOk)
+        return result;
+    result = SetStaticSubnetMask(netIf, mask);
+    if (result != ePktOk)
+        return result;
+    result = SetStaticGateway(netIf, gateway);
+    if (result == ePktOk)
+        result = SetIpMode(netIf, kStaticIpMode);
+    if (result != ePktOk) {
+        qDebug() << "Network configuration failed";
+        return result;
+    }
+    unsigned applyCount = 0;
+    result = GetNetworkApplyCount(netIf, applyCount);
+    if (result != ePktOk)
+        return result;
+    return SetNetworkApplyCount(netIf, int(applyCount + 1));
+}
+
+int CCmdEngine::IsUpdateAllowed(bool& allowed)
+{
+    auto lock = LockTransactions();
+    QString name;
+    int result = GetModuleName(name);
+    if (result != ePktOk)
+        return result;
+    if (name != sModuleNameMap.value(2)) {
+        allowed = true;
+        return ePktOk;
+    }
+    unsigned first = 0;
+    unsigned second = 0;
+    result = GetParam32(ParamId::VarkBusyFirst, first);
+    if (result != ePktOk)
+        return result;
+    result = GetParam32(ParamId::VarkBusySecond, second);
+    if (result != ePktOk)
+        return result;
+    const auto idle = [](unsigned v) { return v == 1 || v == 3; };
+    allowed = idle(first) && idle(second);
+    return ePktOk;
+}
+
+bool CCmdEngine::UploadFile(const QString& path)
+{
+    auto lock = LockTransactions();
+    return mProtocol.SendFile(QFile::encodeName(path).toStdString());
+}
+
+QString CCmdEngine::DecodeText(uint32_t id, const std::string& bytes)
+{
+    const std::string text = CutAtNul(bytes);
+    if (id == ParamId::SystemName)
+        return QString::fromUtf8(text);
+    return QString::fromLatin1(text);
+}
+
+QByteArray CCmdEngine::EncodeText(uint32_t id, const QString& text)
+{
+    if (id == ParamId::SystemName)
+        return text.toUtf8();
+    return text.toLatin1();
+}
+
+void CCmdEngine::SetDebugCapture(bool on)
+{
+    std::lock_guard lock(mDebugMutex);
+    mDebugCapture = on;
+}
+
+QString CCmdEngine::GetLastDebugMessage()
+{
+    std::lock_guard lock(mDebugMutex);
+    return mLastDebugMessage;
+}
+
+QString CCmdEngine::GetLastDebugText()
+{
+    std::lock_guard lock(mDebugMutex);
+    return mLastDebugText;
+}
+
+void CCmdEngine::DebugCommandProtocol(QString message, QString messageTxt)
+{
+    std::lock_guard lock(mDebugMutex);
+    if (!mDebugCapture)
+        return;
+    mLastDebugMessage = message;
+    mLastDebugText = messageTxt;
+}

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "comm_protocol.h"
+#include "progress_if.h"
+
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+class CSerialIF;
+class CAppIF;
+class CErrorReportIF;
+
+// The one object through which the rest of the system talks to the connected module.
+//
+// Every module transaction holds the engine's transaction lock, and composite operations
+// (Connect, SetNetworkConfig, IsUpdateAllowed, GetSerialNumber, UploadFile) hold it for their
+// whole sequence, so transactions from different threads never overlap or interleave.
+class CCmdEngine : public QObject, public CProgressIF
+{
+    Q_OBJECT
+public:
+    // Network interface selector; 1 is the media LAN, every other value the control LAN.
+    enum eNetIf_t : int {
+        eNetIfControl = 0,
+        eNetIfMedia = 1,
+    };
+    Q_ENUM(eNetIf_t)
+
+    enum eConnectResult_t : int {
+        eConnectOk = 0,
+        eConnectWrongModule = 1,
+        eConnectUnsupportedModule = 2,
+        eConnectNoResponse = 3,
+        eConnectError = 4,
+        eConnectProtocolMismatch = 5,
+        eConnectUnknownDevice = 6,
+    };
+
+    // Module type id -> the name the module reports in its identity response.
+    static QMap<int, QString> sModuleNameMap;
+
+    CCmdEngine(CSerialIF* serial, CErrorReportIF* errorReport, CAppIF* appIF, int moduleId, QObject* parent = nullptr);
+    ~CCmdEngine() override;
+
+    CSerialIF* GetSerialIF() const { return mSerial; }
+    CAppIF* GetAppIF() const { return mAppIF; }
+    int GetModuleId() const { return mModuleId.load(); }
+    bool IsConnected() const { return mConnected.load(); }
+    void ClearConnected() { mConnected.store(false); }
+    unsigned GetProtocolVersion();
+    // The packet layer, for its millisecond clock (update waits) and for tests that replace it.
+    CCommProtocol& GetProtocol() { return mProtocol; }
+
+    // CProgressIF
+    void SetProgress(float fraction) override { mProgress.store(fraction); }
+    float GetProgress() override { return mProgress.load(); }
+
+    // Holds off every other thread's transactions while the returned lock lives. Recursive: the
+    // holder may call any engine operation.
+    std::unique_lock<std::recursive_mutex> LockTransactions()
+    {
+        return std::unique_lock<std::recursive_mutex>(mTransactionMutex);
+    }
+
+    // Generic operations; each returns 0 or the protocol result code unchanged.
+    int Handshake();
+    bool CheckConnection();
+    int Connect();
+    int GetModuleName(QString& name);
+    int GetParamById(uint32_t id, QString& value);
+    int GetParamString(uint32_t id, QString& value);
+    int GetParam32(uint32_t id, unsigned& value);
+    int SetParamById(uint32_t id, int value);
+    int SetParamString(uint32_t id, const QString& value);
+    int SetParamStringReadBack(uint32_t id, const QString& value, QString& reply);
+    int SetNetworkConfig(eNetIf_t netIf, const QString& address, const QString& mask, const QString& gateway);
+    int IsUpdateAllowed(bool& allowed);
+    bool UploadFile(const QString& path);
+
+    // Identity, versions and state.
+    int GetSystemName(QString& value);
+    int SetSystemName(const QString& value, QString& reply);
+    int GetFirmwareVersion(QString& value);
+    int GetSafebootVersion(QString& value);
+    int GetBootloaderVersion(QString& value);
+    int GetSerialNumber(QString& value);
+    int GetSafebootMode(unsigned& value);
+
+    // Network settings, per interface.
+    int GetIpMode(eNetIf_t netIf, unsigned& value);
+    int SetIpMode(eNetIf_t netIf, int value);
+    int SetStaticIpAddress(eNetIf_t netIf, const QString& value);
+    int SetStaticSubnetMask(eNetIf_t netIf, const QString& value);
+    int SetStaticGateway(eNetIf_t netIf, const QString& value);
+    int GetIpAddress(eNetIf_t netIf, QString& value);
+    int GetSubnetMask(eNetIf_t netIf, QString& value);
+    int GetGateway(eNetIf_t netIf, QString& value);
+    int GetMacAddress(eNetIf_t netIf, QString& value);
+    int GetDhcpAddress(eNetIf_t netIf, QString& value);
+    int GetNetworkApplyCount(eNetIf_t netIf, unsigned& value);
+    int SetNetworkApplyCount(eNetIf_t netIf, int value);
+    int GetUPnPHostEnabled(eNetIf_t netIf, bool& value);
+    int SetUPnPHostEnabled(eNetIf_t netIf, bool value);
+    int GetLinkUp(eNetIf_t netIf, bool& value);
+
+    // Web access and maintenance.
+    int GetWebAuthEnabled(bool& value);
+    int SetWebAuthEnabled(bool value);
+    int ResetWebPassword();
+    int RevertToFactory();
+
+    // Firmware update.
+    int GetUpdateState(unsigned& value);
+    int SetUpdateState(int value);
+    int GetVerifyState(unsigned& value);
+    int RequestCommit();
+    int GetCommitState(unsigned& value);
+    int GetCommitProgress(unsigned& value);
+    int RequestReboot(int value);
+    int SetVerifyFileName(const QString& value);
+    int GetUploadLock(unsigned& value);
+    int SetUploadLock(int value);
+    int GetUploadLocation(QString& value);
+
+    // Debug capture of the protocol's diagnostics; off unless switched on here.
+    void SetDebugCapture(bool on);
+    QString GetLastDebugMessage();
+    QString GetLastDebugText();
+
+    // Text conversions of module texts: UTF-8 for the system name, Latin-1 otherwise.
+    static QString DecodeText(uint32_t id, const std::string& bytes);
+    static QByteArray EncodeText(uint32_t id, const QString& text);
+
+public slots:
+    void DebugCommandProtocol(QString message, QString messageTxt);
+
+private:
+    template <typename Build> int Transact(uint32_t type, std::string& reply, Build build);
+    int SendText(uint32_t id, const QString& value, std::string& reply);
+    int GetFlag(uint32_t id, bool& value);
+    void EmitConnectionSignals();
+
+    CSerialIF* mSerial;
+    CErrorReportIF* mErrorReport;
+    CAppIF* mAppIF;
+    CCommProtocol mProtocol;
+    std::atomic<int> mModuleId;
+    std::atomic<bool> mConnected{false};
+    std::atomic<float> mProgress{0.0f};
+    QString mLastDebugMessage;
+    QString mLastDebugText;
+    bool mDebugCapture = false;
+
+    std::recursive_mutex mTransactionMutex;
+    std::mutex mDebugMutex;
+};

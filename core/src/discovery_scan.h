@@ -1,0 +1,49 @@
+#pragma once
+
+#include "qint_list.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+
+class CCmdEngine;
+class CSerialIF;
+
+// One scan of the attached modules: enumerate the ports, let them settle, greet each port and read
+// the system name and serial number of every module that answers.
+class CDiscoveryScan
+{
+public:
+    // The three parallel result lists (one entry per module, ascending port index) and the status
+    // text for the status line.
+    struct Result {
+        QStringList deviceNameList;
+        QIntList deviceIndexList;
+        QStringList serialIDList;
+        QString statusMessage;
+    };
+
+    static constexpr std::chrono::milliseconds kSettleTime{3000};
+    static constexpr std::chrono::milliseconds kRetryPause{100};
+    static constexpr int kRetryBudget = 7;
+    static constexpr int kMaxAttempts = 70;
+
+    explicit CDiscoveryScan(CCmdEngine* engine);
+
+    // The whole scan: Enumerate, the settle pause, ScanPorts.
+    Result Run();
+
+    void Enumerate();
+    // Greets every listed port; the retry budget is shared by all ports of one call.
+    Result ScanPorts();
+
+    static QString LookingText();
+
+private:
+    bool GreetPort(CSerialIF* port, int& retries);
+    void IdentifyModule(int index, Result& result);
+    static QString StatusText(const Result& result);
+
+    CCmdEngine* mEngine;
+};

@@ -1,0 +1,146 @@
+#include "kermit_encoder.h"
+
+#include "kermit_context.h"
+#include "kermit_status.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int kMaxRun = 94;
+constexpr int kNoByte = -1;
+constexpr int kEndOfFile = -2;
+
+bool IsControl(int c7)
+{
+    return c7 < 32 || c7 == 127;
+}
+
+// Encodes one byte, without repeat prefix.
+int EncodeByte(const KermitContext* k, int c, unsigned char* out)
+{
+    int n = 0;
+    if (k->ebqflg && (c & 0x80)) {
+        out[n++] = k->ebq;
+        c &= 0x7F;
+    }
+    const int c7 = c & 0x7F;
+    if (IsControl(c7)) {
+        out[n++] = k->s_ctlq;
+        c ^= 64;
+    } else if (c7 == k->s_ctlq || (k->ebqflg && c7 == k->ebq) || (k->rptflg && c7 == k->rptq)) {
+        out[n++] = k->s_ctlq;
+    }
+    out[n++] = static_cast<unsigned char>(c);
+    return n;
+}
+
+// Next file byte: the byte read ahead if any, otherwise one from the file.
+int NextByte(KermitContext* k, KermitStatus* status)
+{
+    if (k->lookahead != kNoByte) {
+        const int c = k->lookahead;
+        k->lookahead = kNoByte;
+        return c;
+    }
+    const int c = k->io.readfile(k);
+    if (c < 0)
+        return kEndOfFile;
+    status->bytesSoFar++;
+    return c;
+}
+
+// Counts how often c repeats, reading ahead; leaves the first different byte in lookahead.
+int CountRun(KermitContext* k, KermitStatus* status, int c)
+{
+    k->rptcount = 1;
+    if (!k->rptflg)
+        return 1;
+    while (k->rptcount < kMaxRun) {
+        const int next = NextByte(k, status);
+        if (next != c) {
+            k->lookahead = next;
+            break;
+        }
+        k->rptcount++;
+    }
+    return k->rptcount;
+}
+
+} // namespace
+
+int KermitDataCapacity(const KermitContext* k)
+{
+    const int capacity = k->s_maxlen - k->bct - 8;
+    return capacity < kKermitRemainSize ? kKermitRemainSize : capacity;
+}
+
+int KermitEncodeRun(const KermitContext* k, int c, int count, unsigned char* out)
+{
+    if (count >= 3) {
+        out[0] = k->rptq;
+        out[1] = static_cast<unsigned char>(count + 32);
+        return 2 + EncodeByte(k, c, out + 2);
+    }
+    int n = EncodeByte(k, c, out);
+    if (count == 2) {
+        std::memcpy(out + n, out, static_cast<size_t>(n));
+        n *= 2;
+    }
+    return n;
+}
+
+int getpkt(KermitContext* k, KermitStatus* status)
+{
+    if (k->s_first) {
+        k->s_first = 0;
+        k->s_remainLen = 0;
+        k->lookahead = kNoByte;
+    }
+    const int capacity = KermitDataCapacity(k);
+    std::memcpy(k->xdata, k->s_remain, static_cast<size_t>(k->s_remainLen));
+    int size = k->s_remainLen;
+    k->s_remainLen = 0;
+    while (size < capacity && k->lookahead != kEndOfFile) {
+        const int c = NextByte(k, status);
+        if (c == kEndOfFile) {
+            k->lookahead = kEndOfFile;
+            break;
+        }
+        unsigned char enc[kKermitRemainSize];
+        const int n = KermitEncodeRun(k, c, CountRun(k, status, c), enc);
+        if (size + n > capacity) {
+            std::memcpy(k->s_remain, enc, static_cast<size_t>(n));
+            k->s_remainLen = n;
+            break;
+        }
+        std::memcpy(k->xdata + size, enc, static_cast<size_t>(n));
+        size += n;
+    }
+    k->xdataLen = size;
+    k->xdata[size] = 0;
+    return k->zinerror ? -1 : size;
+}
+
+int KermitEncodeName(KermitContext* k, const char* name)
+{
+    const int capacity = KermitDataCapacity(k);
+    const int length = static_cast<int>(std::strlen(name));
+    int size = 0;
+    for (int i = 0; i < length;) {
+        const int c = static_cast<unsigned char>(name[i]);
+        int count = 1;
+        while (k->rptflg && i + count < length && count < kMaxRun && name[i + count] == name[i])
+            ++count;
+        unsigned char enc[kKermitRemainSize];
+        const int n = KermitEncodeRun(k, c, count, enc);
+        if (size + n > capacity)
+            break;
+        std::memcpy(k->xdata + size, enc, static_cast<size_t>(n));
+        size += n;
+        i += count;
+    }
+    k->xdataLen = size;
+    k->xdata[size] = 0;
+    return size;
+}

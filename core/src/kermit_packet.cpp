@@ -1,0 +1,61 @@
+#include "kermit_packet.h"
+
+#include "kermit_check.h"
+#include "kermit_context.h"
+
+#include <cstring>
+
+namespace {
+
+unsigned char ToChar(int x)
+{
+    return static_cast<unsigned char>(x + 32);
+}
+
+} // namespace
+
+int KermitSendPacket(KermitContext* k, char type, int seq, const unsigned char* data, int count, int check)
+{
+    unsigned char* p = k->lastPacket;
+    int n = 0;
+    p[n++] = static_cast<unsigned char>(k->s_soh);
+    const int body = count + check;
+    if (body + 2 <= 94) {
+        p[n++] = ToChar(body + 2);
+        p[n++] = ToChar(seq);
+        p[n++] = static_cast<unsigned char>(type);
+    } else {
+        p[n++] = ToChar(0);
+        p[n++] = ToChar(seq);
+        p[n++] = static_cast<unsigned char>(type);
+        p[n++] = ToChar(body / 95);
+        p[n++] = ToChar(body % 95);
+        p[n] = ToChar(KermitChk1(p + 1, 5));
+        ++n;
+    }
+    std::memcpy(p + n, data, static_cast<size_t>(count));
+    n += count;
+    n += KermitPutCheck(k, check, p + 1, n - 1, p + n);
+    p[n++] = static_cast<unsigned char>(k->s_eom);
+    k->lastPacketLen = n;
+    k->s_seq = static_cast<int16_t>(seq);
+    return k->io.tx_data(k, p, n);
+}
+
+int spkt(KermitContext* k, char type, int seq, const unsigned char* data, int count)
+{
+    return KermitSendPacket(k, type, seq, data, count, k->bct);
+}
+
+int KermitResend(KermitContext* k)
+{
+    if (k->lastPacketLen == 0)
+        return 0;
+    return k->io.tx_data(k, k->lastPacket, k->lastPacketLen);
+}
+
+int KermitSendError(KermitContext* k, const char* text)
+{
+    const int count = static_cast<int>(std::strlen(text));
+    return KermitSendPacket(k, 'E', 0, reinterpret_cast<const unsigned char*>(text), count, k->bctf ? 3 : 1);
+}

@@ -1,0 +1,552 @@
+#include "update_sequence.h"
+
+#include "app_if.h"
+#include "cmd_engine.h"
+#include "module_display_name.h"
+#include "serial_if.h"
+#include "update_listener_if.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QThread>
+
+namespace {
+
+// Translation contexts: the classes that produce the texts in the window.
+constexpr const char* kWindow = "MainWindow";
+constexpr const char* kFirmware = "UpdateFirmwareThread";
+constexpr const char* kReconnect = "ReconnectThread";
+constexpr const char* kCleanup = "UpdateCleanupThread";
+
+constexpr qint64 kUploadLocationWaitMs = 5000;
+constexpr int kVerifyPolls = 15;
+constexpr unsigned long kVerifyPollMs = 1000;
+constexpr int kCommitPolls = 30;
+constexpr unsigned long kCommitPollMs = 500;
+constexpr int kCommittedStatePolls = 10;
+constexpr unsigned long kCommittedStatePollMs = 500;
+constexpr unsigned long kReconnectPollMs = 1000;
+
+QString Tr(const char* context, const char* text)
+{
+    return QCoreApplication::translate(context, text);
+}
+
+bool VerificationRunning(unsigned state)
+{
+    return state == 1 || state == 3;
+}
+
+bool VerificationFailed(unsigned state)
+{
+    return state == 1 || state == 2 || state == 4 || state == 5 || state == 6;
+}
+
+bool CommitRunning(unsigned state)
+{
+    return state == 0 || state == 1;
+}
+
+constexpr unsigned kCommitStateCommitted = 3;
+
+bool CommitDone(unsigned state)
+{
+    return state == 0 || state == 3;
+}
+
+}  // namespace
+
+CUpdateSequence::CUpdateSequence(CCmdEngine* engine, CUpdateListenerIF* listener)
+    : mEngine(engine), mListener(listener)
+{
+}
+
+QString CUpdateSequence::UpdateResultText(int result)
+{
+    switch (result) {
+    case eUpdateSucceeded: return Tr(kWindow, "Update succeeded");
+    case eUpdateUploadUnavailable: return Tr(kWindow, "Uploading unavailable");
+    case eUpdateInvalidFile: return Tr(kWindow, "Invalid firmware file");
+    case eUpdateTransferFailed: return Tr(kWindow, "File transfer failed");
+    case eUpdateVerifyFailed: return Tr(kWindow, "Image verification failed");
+    case eUpdateCommitFailed: return Tr(kWindow, "Image commit failed");
+    case eUpdateRebootFailed: return Tr(kWindow, "Could not reboot module");
+    case eUpdateReconnectFailed: return Tr(kWindow, "Could not reconnect with module");
+    case eUpdateNotConnected: return Tr(kWindow, "Module not connected");
+    case eUpdateAborted: return Tr(kWindow, "Update aborted");
+    default: return Tr(kWindow, "Unknown error");
+    }
+}
+
+QString CUpdateSequence::GetUpdateSerialNumber() const
+{
+    QMutexLocker lock(&mTextMutex);
+    return mUpdateSerialNumber;
+}
+
+void CUpdateSequence::ClearUpdateSerialNumber()
+{
+    QMutexLocker lock(&mTextMutex);
+    mUpdateSerialNumber.clear();
+}
+
+QString CUpdateSequence::GetFirmwareFilePath() const
+{
+    QMutexLocker lock(&mTextMutex);
+    return mFirmwareFilePath;
+}
+
+void CUpdateSequence::Message(const char* context, const char* text)
+{
+    mListener->UpdateProgressMessage(Tr(context, text));
+}
+
+void CUpdateSequence::Message(const QString& text)
+{
+    mListener->UpdateProgressMessage(text);
+}
+
+QString CUpdateSequence::DisplayName() const
+{
+    return ModuleDisplayName(CCmdEngine::sModuleNameMap.value(mEngine->GetModuleId()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Begin: the checks and choices before the upload.
+
+int CUpdateSequence::Refuse(int result, const QString& statusMessage)
+{
+    mUpdateResult.store(result);
+    mUpdateFinished.store(true);
+    if (!statusMessage.isEmpty())
+        mListener->UpdateStatusMessage(statusMessage);
+    return result;
+}
+
+void CUpdateSequence::Release()
+{
+    mEngine->SetUploadLock(0);
+    mEngine->SetUpdateState(eUpdateStateAborted);
+}
+
+int CUpdateSequence::Begin(const QString& connectedSerialNumber)
+{
+    if (mUpdating.load()) {
+        qDebug() << "UpdatePushButtonChanged ignored: update in progress";
+        return kIgnored;
+    }
+    if (!mEngine->IsConnected())
+        return Refuse(eUpdateNotConnected, Tr(kWindow, "Not Connected"));
+    // A module of unknown type has no update: refuse before anything is written to it.
+    if (mEngine->GetModuleId() == 0)
+        return Refuse(eUpdateUploadUnavailable, Tr(kWindow, "Firmware update is not available for this module."));
+
+    mResetUpdateOnReconnect.store(false);
+    {
+        QMutexLocker lock(&mTextMutex);
+        mModuleSerialNumber = connectedSerialNumber;
+    }
+    if (int result = CheckUploadAvailable())
+        return result;
+    if (mEngine->SetUpdateState(eUpdateStateLocked) != 0) {
+        mResetUpdateOnReconnect.store(true);
+        return Refuse(eUpdateNotConnected, QString());
+    }
+    if (int result = ChooseAndConfirmFile())
+        return result;
+
+    mUpdateFinished.store(false);
+    QString serialNumber;
+    if (mEngine->GetSerialNumber(serialNumber) != 0) {
+        mResetUpdateOnReconnect.store(true);
+        return Refuse(eUpdateNotConnected, QString());
+    }
+    {
+        QMutexLocker lock(&mTextMutex);
+        mUpdateSerialNumber = serialNumber;
+        mModuleSerialNumber = serialNumber;
+    }
+    mUpdating.store(true);
+    return eUpdateSucceeded;
+}
+
+int CUpdateSequence::CheckUploadAvailable()
+{
+    bool allowed = false;
+    mEngine->IsUpdateAllowed(allowed);
+    if (!allowed)
+        return Refuse(eUpdateUploadUnavailable, Tr(kWindow, "The device is busy.  Update ignored."));
+    if (int result = TakeUploadLock())
+        return result;
+    return WaitForUploadLocation();
+}
+
+int CUpdateSequence::TakeUploadLock()
+{
+    unsigned lock = 0;
+    unsigned state = 0;
+    // A lock that cannot be read cannot be taken safely: nothing is written in that case.
+    if (mEngine->GetUploadLock(lock) != 0)
+        return Refuse(eUpdateUploadUnavailable, Tr(kWindow, "Device upload space unavailable."));
+    mEngine->GetUpdateState(state);
+    if (lock != 0)
+        return Refuse(eUpdateUploadUnavailable,
+                      Tr(kWindow, "Another system is updating the device. Update ignored."));
+
+    const bool written = mEngine->SetUploadLock(1) == 0;
+    const bool readBack = mEngine->GetUploadLock(lock) == 0;
+    if (lock == 1)
+        return eUpdateSucceeded;
+    // The lock this program wrote must not stay behind when it cannot be confirmed.
+    if (written && !readBack)
+        mEngine->SetUploadLock(0);
+    return Refuse(eUpdateUploadUnavailable, Tr(kWindow, "Device upload space unavailable."));
+}
+
+int CUpdateSequence::WaitForUploadLocation()
+{
+    QString location;
+    mEngine->GetUploadLocation(location);
+    QElapsedTimer clock;
+    clock.start();
+    while (location.size() < 2 && clock.elapsed() < kUploadLocationWaitMs) {
+        mEngine->GetUploadLocation(location);
+        mListener->ProcessPendingEvents();
+    }
+    if (location.size() >= 2)
+        return eUpdateSucceeded;
+    Release();
+    return Refuse(eUpdateUploadUnavailable, Tr(kWindow, "Could not get upload location."));
+}
+
+int CUpdateSequence::ChooseAndConfirmFile()
+{
+    const QString path = mListener->ChooseFirmwareFile();
+    if (path.isEmpty()) {
+        Release();
+        return Refuse(eUpdateAborted, QString());
+    }
+    const QString text = Tr(kWindow, "Update the ") + DisplayName() + Tr(kWindow, " with ") +
+                         QFileInfo(path).fileName() +
+                         Tr(kWindow, "?\n\nThe update should take about 30 seconds and will require a reboot.");
+    if (!mListener->ConfirmUpdate(Tr(kWindow, "Software Update Confirmation"), text)) {
+        Release();
+        return Refuse(eUpdateAborted, QString());
+    }
+    {
+        QMutexLocker lock(&mTextMutex);
+        mFirmwareFilePath = path;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Release();
+        return Refuse(eUpdateInvalidFile, Tr(kWindow, "Could not open firmware file."));
+    }
+    return eUpdateSucceeded;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Transfer, verification and commit.
+
+void CUpdateSequence::Fail(int result, const QString& message)
+{
+    if (!message.isEmpty())
+        Message(message);
+    mUpdateResult.store(result);
+    mUpdateFinished.store(true);
+    mResetUpdateOnReconnect.store(true);
+}
+
+void CUpdateSequence::Abort(int result)
+{
+    mEngine->SetUpdateState(eUpdateStateAborted);
+    mUpdateResult.store(result);
+    mUpdateFinished.store(true);
+}
+
+void CUpdateSequence::RunFirmware()
+{
+    mListener->ResetUpdateProgress(2);
+    mRebootPending.store(false);
+    mUpdateResult.store(eUpdateSucceeded);
+
+    if (!Transfer() || !Verify() || !ConfirmCommit() || !Commit() || !WaitForCommitted())
+        return;
+
+    mRebootPending.store(true);
+    const QString name = DisplayName();
+    mListener->AnnounceReboot(name, Tr(kWindow, "The ") + name + Tr(kWindow, " must now reboot."));
+}
+
+bool CUpdateSequence::Transfer()
+{
+    Message(kFirmware, "Transferring file... ");
+    if (!mEngine->UploadFile(GetFirmwareFilePath())) {
+        mEngine->SetUpdateState(eUpdateStateAborted);
+        Message(kFirmware, "File transfer aborted");
+        mUpdateResult.store(eUpdateTransferFailed);
+        mUpdateFinished.store(true);
+        return false;
+    }
+    if (mEngine->SetUpdateState(eUpdateStateTransferred) != 0) {
+        Fail(eUpdateVerifyFailed, Tr(kFirmware, "File transfer failed"));
+        return false;
+    }
+    Message(kFirmware, "File transfer succeeded");
+    return true;
+}
+
+bool CUpdateSequence::Verify()
+{
+    Message(kFirmware, "Verifying firmware image");
+    if (mEngine->SetVerifyFileName(GetFirmwareFilePath()) != 0) {
+        Fail(eUpdateVerifyFailed, Tr(kFirmware, "File verification request failed"));
+        return false;
+    }
+    if (mEngine->SetUpdateState(eUpdateStateVerifying) != 0) {
+        Fail(eUpdateVerifyFailed, Tr(kFirmware, "File verification failed"));
+        return false;
+    }
+    unsigned state = 0;
+    if (mEngine->GetVerifyState(state) != 0) {
+        Fail(eUpdateVerifyFailed, Tr(kFirmware, "File verification state query failed"));
+        return false;
+    }
+    for (int poll = 0; poll < kVerifyPolls && VerificationRunning(state); ++poll) {
+        QThread::msleep(kVerifyPollMs);
+        if (mEngine->GetVerifyState(state) != 0) {
+            Fail(eUpdateVerifyFailed, Tr(kFirmware, "File verification state query failed."));
+            return false;
+        }
+    }
+    if (VerificationFailed(state)) {
+        Abort(eUpdateVerifyFailed);
+        return false;
+    }
+    Message(kFirmware, "Firmware image verified");
+    if (mEngine->SetUpdateState(eUpdateStateVerified) != 0) {
+        Fail(eUpdateVerifyFailed, Tr(kFirmware, "File verification state set failed"));
+        return false;
+    }
+    return true;
+}
+
+bool CUpdateSequence::ConfirmCommit()
+{
+    if (mListener->ConfirmCommit(Tr(kFirmware, "Confirm Update"), Tr(kFirmware, "Commit Uploaded File?")))
+        return true;
+    mUpdateResult.store(eUpdateAborted);
+    Release();
+    mUpdateFinished.store(true);
+    return false;
+}
+
+bool CUpdateSequence::Commit()
+{
+    Message(kFirmware, "Committing firmware image");
+    if (mEngine->RequestCommit() != 0) {
+        Fail(eUpdateCommitFailed, Tr(kFirmware, "Failed to commit firmware image"));
+        return false;
+    }
+    if (mEngine->SetUpdateState(eUpdateStateCommitting) != 0) {
+        Fail(eUpdateCommitFailed, Tr(kFirmware, "Failed to commit firmware image."));
+        return false;
+    }
+    unsigned state = 0;
+    if (mEngine->GetCommitState(state) != 0) {
+        Fail(eUpdateCommitFailed, Tr(kFirmware, "Failed querying firmware image commit state"));
+        return false;
+    }
+    mListener->ResetUpdateProgress(2);
+    mEngine->SetProgress(0.0f);
+    for (int poll = 0; poll < kCommitPolls && CommitRunning(state); ++poll) {
+        QThread::msleep(kCommitPollMs);
+        unsigned percent = 0;
+        if (mEngine->GetCommitState(state) != 0 || mEngine->GetCommitProgress(percent) != 0) {
+            Fail(eUpdateCommitFailed);
+            return false;
+        }
+        mEngine->SetProgress(float(percent) / 100.0f);
+    }
+    if (!CommitDone(state)) {
+        Message(kFirmware, "Firmware update FAILED!");
+        Abort(eUpdateCommitFailed);
+        return false;
+    }
+    mCommitReported.store(state == kCommitStateCommitted);
+    return true;
+}
+
+bool CUpdateSequence::WaitForCommitted()
+{
+    // Every read counts here: a state that cannot be read is not taken for committed.
+    unsigned state = 0;
+    if (mEngine->GetUpdateState(state) != 0) {
+        Fail(eUpdateCommitFailed);
+        return false;
+    }
+    for (int poll = 0; poll < kCommittedStatePolls && state != eUpdateStateCommitted; ++poll) {
+        QThread::msleep(kCommittedStatePollMs);
+        if (mEngine->GetUpdateState(state) != 0) {
+            Fail(eUpdateCommitFailed);
+            return false;
+        }
+    }
+    // A commit state that never left 0 says nothing about the image: without the module's update
+    // state 6 as well, the commit is not taken for done.
+    if (state != eUpdateStateCommitted && !mCommitReported.load()) {
+        Message(kFirmware, "Firmware update FAILED!");
+        Abort(eUpdateCommitFailed);
+        return false;
+    }
+    Message(kFirmware, "Firmware image committed");
+    if (mEngine->SetUpdateState(eUpdateStateCommitted) != 0) {
+        Fail(eUpdateCommitFailed);
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reboot and the wait for the module's return.
+
+void CUpdateSequence::DisconnectModule()
+{
+    if (CAppIF* appIF = mEngine->GetAppIF())
+        appIF->NotifyDisconnection();
+    if (CSerialIF* serial = mEngine->GetSerialIF())
+        serial->Close();
+    mEngine->ClearConnected();
+    ClearUpdateSerialNumber();
+}
+
+void CUpdateSequence::RunReconnect()
+{
+    if (mUpdateFinished.load() || !mRebootPending.load()) {
+        qDebug() << "ReconnectThread Aborted";
+        return;
+    }
+    mListener->ResetUpdateProgress(2);
+    if (mReconnecting.load()) {
+        Message(kReconnect, "Connection in progress - Module reconnect failed.");
+        mUpdateResult.store(eUpdateReconnectFailed);
+        mUpdateFinished.store(false);
+    } else {
+        mReconnecting.store(true);
+        Message(kReconnect, "Reconnecting...");
+        if (!RequestRebootAndDisconnect())
+            return;
+        WaitForModuleReturn();
+        mReconnecting.store(false);
+    }
+    if (mUpdateFinished.load() && mEngine->IsConnected()) {
+        Message(kReconnect, "Connected to the module.");
+        mUpdateResult.store(eUpdateSucceeded);
+    }
+}
+
+bool CUpdateSequence::RequestRebootAndDisconnect()
+{
+    if (mEngine->SetUpdateState(eUpdateStateRebooting) != 0) {
+        mUpdateResult.store(eUpdateRebootFailed);
+        mUpdateFinished.store(true);
+        mResetUpdateOnReconnect.store(true);
+        return false;
+    }
+    const bool requested = mEngine->RequestReboot(1) == 0;
+    DisconnectModule();
+    mModuleReturned.store(false);
+    if (!requested) {
+        mUpdateResult.store(eUpdateRebootFailed);
+        Message(kReconnect, "Module update failed.");
+        mUpdateFinished.store(true);
+        mResetUpdateOnReconnect.store(true);
+        return false;
+    }
+    return true;
+}
+
+void CUpdateSequence::WaitForModuleReturn()
+{
+    QString message = Tr(kReconnect, "Rebooting the module...");
+    Message(message);
+    mListener->UpdateStatusMessage(Tr(kReconnect, "Waiting for reboot to complete"));
+
+    QString serialNumber;
+    {
+        QMutexLocker lock(&mTextMutex);
+        serialNumber = mModuleSerialNumber;
+    }
+    int waited = 0;
+    while (waited < kReconnectWaitSeconds) {
+        QThread::msleep(kReconnectPollMs);
+        ++waited;
+        if (mModuleReturned.load() || mListener->PollModuleReturn(serialNumber)) {
+            mUpdateFinished.store(true);
+            return;
+        }
+        message += QLatin1Char('.');
+        Message(message);
+    }
+    mUpdateResult.store(eUpdateReconnectFailed);
+    qDebug().noquote() << QString("  Update not completed.  Waited %1 seconds.").arg(waited);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cleanup.
+
+void CUpdateSequence::RunCleanup()
+{
+    const int result = mUpdateResult.load();
+    const bool succeeded = mUpdateFinished.load() && result == eUpdateSucceeded;
+    if (succeeded)
+        Message(kCleanup, "Update Succeeded");
+    else
+        Message(Tr(kCleanup, "Update Failed: %1").arg(UpdateResultText(result)));
+
+    if (!mResetUpdateOnReconnect.load() && result != eUpdateSucceeded) {
+        if (mEngine->SetUpdateState(eUpdateStateReset) != 0)
+            mResetUpdateOnReconnect.store(true);
+        if (mEngine->SetUploadLock(0) != 0)
+            mResetUpdateOnReconnect.store(true);
+    }
+
+    mSucceeded.store(succeeded);
+    mUpdating.store(false);
+    mReconnecting.store(false);
+    mUpdateFinished.store(false);
+    mRebootPending.store(false);
+    mListener->UpdateEnded(succeeded, result, UpdateResultText(result));
+}
+
+int CUpdateSequence::Run(const QString& connectedSerialNumber)
+{
+    if (int result = Begin(connectedSerialNumber))
+        return result;
+    RunFirmware();
+    RunReconnect();
+    RunCleanup();
+    if (Succeeded())
+        return eUpdateSucceeded;
+    const int result = GetResult();
+    return result == eUpdateSucceeded ? eUpdateReconnectFailed : result;
+}
+
+bool CUpdateSequence::ApplyDeferredReset(const QString& serialNumber)
+{
+    if (!mResetUpdateOnReconnect.load() || serialNumber.isEmpty())
+        return false;
+    {
+        QMutexLocker lock(&mTextMutex);
+        if (serialNumber != mModuleSerialNumber)
+            return false;
+    }
+    // Once put back, the module is left alone: a later lock may belong to another program.
+    if (mEngine->SetUpdateState(eUpdateStateAborted) == 0 && mEngine->SetUploadLock(0) == 0)
+        mResetUpdateOnReconnect.store(false);
+    return true;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "serial_if.h"
+#include "usb_port_source.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// CSerialIF on Linux: termios in raw mode, 38400 baud 8N1, no flow control, exclusive access.
+//
+// Enumerate lists the USB tty devices with the modules' vendor and product ids (ordered by device
+// path), then the entries of QLIX_VIRTUAL_PORT_DIR that resolve to ttys (byte order of names).
+// There is no numbered-port fallback: when the USB listing fails, no USB port is listed (the
+// simulated ports still are) and GetPortCount is the length of the list. Probing every numbered
+// tty node would greet unrelated serial devices, and without sysfs the node names say nothing
+// about what is attached.
+class CLinuxSerialIF : public CSerialIF
+{
+public:
+    CLinuxSerialIF(); // lists USB ports through libudev
+    explicit CLinuxSerialIF(std::unique_ptr<CUsbPortSource> usbSource);
+    ~CLinuxSerialIF() override;
+
+    void Enumerate() override;
+    bool Open(int index) override;
+    void Close() override;
+    bool IsOpen() override;
+    int GetPortCount() override;
+    int GetPortNumber(int index) override;
+    int Read(unsigned char* buffer, int count) override;
+    bool Write(const unsigned char* buffer, int count, int* written) override;
+    void PurgeInput() override;
+
+    // The path Open uses for the listed port at index; empty when out of range.
+    std::string GetPortPath(int index) const;
+    // True when the last Enumerate could not obtain the USB device list.
+    bool EnumerationFailed() const { return mEnumerationFailed; }
+
+private:
+    struct Port {
+        std::string path;
+        std::string ttyName;
+    };
+
+    void CloseFd(bool drainOutput);
+
+    std::unique_ptr<CUsbPortSource> mUsbSource;
+    std::vector<Port> mPorts;
+    bool mEnumerationFailed = false;
+    int mFd = -1;
+};

@@ -1,0 +1,347 @@
+// The Kermit sender against a scripted module: wire format, negotiation, encoding and the
+// answers to every kind of reply.
+#include "file_transfer.h"
+#include "kermit_context.h"
+#include "kermit_engine.h"
+#include "kermit_port_io.h"
+#include "kermit_status.h"
+#include "progress_if.h"
+#include "scripted_module.h"
+#include "test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <numeric>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// MAXL 94, TIME 10, no padding, EOL CR, "#", QBIN "Y", CHKT 3, REPT "~", CAPAS 14, WINDO 1,
+// MAXLX 2048.
+const std::string kModuleParams = "~* @-#Y3~.!5U";
+
+std::string WithParam(std::string params, size_t index, char value)
+{
+    params[index] = value;
+    return params;
+}
+
+class CRecordingProgress : public CProgressIF
+{
+public:
+    void SetProgress(float fraction) override { mValues.push_back(fraction); }
+    float GetProgress() override { return mValues.empty() ? 0.0f : mValues.back(); }
+    std::vector<float> mValues;
+};
+
+std::string SampleContent()
+{
+    return RandomBytes(20000, 7) + AllByteValues(3) + RunOf('~', 300) + RunOf('#', 95) + RunOf('\0', 200) +
+           RunOf('&', 3) + RandomBytes(5000, 8);
+}
+
+size_t LongestPacket(const CScriptedModule& module)
+{
+    size_t longest = 0;
+    for (const auto& p : module.Packets())
+        longest = std::max(longest, p.raw.size());
+    return longest;
+}
+
+bool AllChecksOk(const CScriptedModule& module)
+{
+    for (const auto& p : module.Packets())
+        if (!p.checkOk)
+            return false;
+    return true;
+}
+
+// The first data packet of a transfer with one file has sequence number 3.
+constexpr int kFirstData = 3;
+
+TEST(KermitSender, FirstPacketIsTheParameterOffer)
+{
+    CTempDir dir;
+    CScriptedModule module(kModuleParams);
+    ASSERT_TRUE(TransferFile(&module, nullptr, dir.Write("a.bin", "x")));
+    const std::string expected = std::string("\x01") + "0 S~H @-#Y3~.?5U:\r";
+    ASSERT_EQ(expected.size(), 19u);
+    EXPECT_EQ(module.Packets().at(0).raw, expected);
+}
+
+struct NegotiationCase {
+    const char* name;
+    std::string params;
+    size_t maxPacket;       // longest packet expected on the wire, marks included
+    const char* firstTypes; // packet types expected at the start
+};
+
+class KermitNegotiation : public testing::TestWithParam<NegotiationCase>
+{
+};
+
+TEST_P(KermitNegotiation, FileArrivesIntactWithinTheModuleLimits)
+{
+    const auto& c = GetParam();
+    CTempDir dir;
+    const std::string content = SampleContent();
+    CScriptedModule module(c.params);
+    CRecordingProgress progress;
+    ASSERT_TRUE(TransferFile(&module, &progress, dir.Write("image.ylos", content)));
+    EXPECT_TRUE(AllChecksOk(module));
+    EXPECT_EQ(module.ReceivedFile(), content);
+    EXPECT_EQ(module.Types().substr(0, 3), c.firstTypes);
+    EXPECT_EQ(module.Types().substr(module.Types().size() - 2), "ZB");
+    // Data fields are filled up to the limit except for the few characters of one byte's encoding.
+    EXPECT_LE(LongestPacket(module), c.maxPacket);
+    EXPECT_GE(LongestPacket(module) + 5, c.maxPacket);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Params, KermitNegotiation,
+    testing::Values(NegotiationCase{"Default", kModuleParams, 2048, "SFA"},
+                    NegotiationCase{"Maxlx5000", WithParam(WithParam(kModuleParams, 11, 'T'), 12, '\\'), 2048,
+                                    "SFA"},
+                    NegotiationCase{"MaxlxBelow10", WithParam(WithParam(kModuleParams, 11, ' '), 12, '%'), 57,
+                                    "SFA"},
+                    NegotiationCase{"NoLongPackets", WithParam(WithParam(kModuleParams, 9, ','), 0, 'p'), 77,
+                                    "SFA"},
+                    NegotiationCase{"NoAttributes", WithParam(kModuleParams, 9, '&'), 2048, "SFD"},
+                    NegotiationCase{"CheckType1", WithParam(kModuleParams, 7, '1'), 2048, "SFA"},
+                    NegotiationCase{"CheckType2", WithParam(kModuleParams, 7, '2'), 2048, "SFA"},
+                    NegotiationCase{"CheckType3Everywhere", WithParam(kModuleParams, 7, '5'), 2048, "SFA"},
+                    NegotiationCase{"EighthBitPrefix", WithParam(kModuleParams, 6, '&'), 2048, "SFA"},
+                    NegotiationCase{"NoRepeatPrefix", WithParam(kModuleParams, 8, ' '), 2048, "SFA"},
+                    NegotiationCase{"NoCapabilities", kModuleParams.substr(0, 9), 91, "SFA"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KermitSender, AttributesCarryTypeLengthAndDateAndDriveProgress)
+{
+    CTempDir dir;
+    CScriptedModule module(kModuleParams);
+    CRecordingProgress progress;
+    ASSERT_TRUE(TransferFile(&module, &progress, dir.Write("a.bin", RandomBytes(10000, 1))));
+    const std::string attrs = module.Packets().at(2).data;
+    EXPECT_EQ(attrs.substr(0, 4), "\"\"B8");
+    EXPECT_EQ(attrs.substr(4, 7), "1%10000");
+    EXPECT_EQ(attrs.substr(11, 2), "#1");
+    EXPECT_EQ(attrs.substr(attrs.size() - 2), "@ ");
+    ASSERT_FALSE(progress.mValues.empty());
+    EXPECT_FLOAT_EQ(progress.mValues.back(), 1.0f);
+    for (size_t i = 1; i < progress.mValues.size(); ++i)
+        EXPECT_GE(progress.mValues[i], progress.mValues[i - 1]);
+}
+
+TEST(KermitSender, WithoutAttributesNoProgressIsReported)
+{
+    CTempDir dir;
+    CScriptedModule module(WithParam(kModuleParams, 9, '&'));
+    CRecordingProgress progress;
+    ASSERT_TRUE(TransferFile(&module, &progress, dir.Write("a.bin", RandomBytes(10000, 1))));
+    EXPECT_TRUE(progress.mValues.empty());
+}
+
+TEST(KermitSender, EmptyFileGoesStraightToEndOfFile)
+{
+    CTempDir dir;
+    CScriptedModule module(kModuleParams);
+    ASSERT_TRUE(TransferFile(&module, nullptr, dir.Write("empty.bin", "")));
+    EXPECT_EQ(module.Types(), "SFAZB");
+    EXPECT_NE(module.Packets().at(2).data.find("1!0"), std::string::npos);
+}
+
+TEST(KermitSender, FileNamePacketCarriesThePath)
+{
+    CTempDir dir;
+    CScriptedModule module(kModuleParams);
+    const std::string path = dir.Write("fw.ylos", "abc");
+    ASSERT_TRUE(TransferFile(&module, nullptr, path));
+    EXPECT_EQ(module.Packets().at(1).data, path);
+}
+
+TEST(KermitSender, MissingOrUnreadableFileFailsWithoutFilePacket)
+{
+    CTempDir dir;
+    for (const std::string& path : {dir.Path() + "/missing.bin", dir.Path()}) {
+        CScriptedModule module(kModuleParams);
+        EXPECT_FALSE(TransferFile(&module, nullptr, path)) << path;
+        EXPECT_EQ(module.Types(), "S") << path;
+    }
+    CScriptedModule module(kModuleParams);
+    EXPECT_FALSE(TransferFile(&module, nullptr, std::string(1024, 'a')));
+    EXPECT_TRUE(module.Packets().empty());
+}
+
+// Replies to the first data packet in a scripted way before answering normally.
+struct ReplyCase {
+    const char* name;
+    std::string params;
+    int times;                                      // how often the special reply is given
+    std::function<void(CScriptedModule&, const ModulePacket&)> reply;
+    bool succeeds;
+    const char* lastTypes;                          // the last packet types on the wire
+};
+
+class KermitReplies : public testing::TestWithParam<ReplyCase>
+{
+};
+
+TEST_P(KermitReplies, SenderReactsAsTheProtocolSays)
+{
+    const auto& c = GetParam();
+    CTempDir dir;
+    CScriptedModule module(c.params);
+    int given = 0;
+    module.SetResponder([&](CScriptedModule& m, const ModulePacket& p) {
+        if (p.type != 'D' || p.seq != kFirstData || given >= c.times)
+            return false;
+        ++given;
+        c.reply(m, p);
+        return true;
+    });
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(TransferFile(&module, nullptr, dir.Write("a.bin", RandomBytes(5000, 3))), c.succeeds);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    const std::string types = module.Types();
+    const std::string last = c.lastTypes;
+    ASSERT_GE(types.size(), last.size());
+    EXPECT_EQ(types.substr(types.size() - last.size()), last) << types;
+    EXPECT_EQ(given, c.times);
+}
+
+void AckPrevious(CScriptedModule& m, const ModulePacket& p)
+{
+    m.Ack(p.seq - 1);
+}
+
+std::vector<ReplyCase> ReplyCases()
+{
+    const std::string window40 = WithParam(kModuleParams, 10, 'H');
+    const auto nak = [](CScriptedModule& m, const ModulePacket& p) { m.SendPacket('N', p.seq, "", m.CheckType()); };
+    const auto inject = [](std::string bytes) {
+        return [bytes](CScriptedModule& m, const ModulePacket& p) {
+            m.Inject(bytes);
+            m.Ack(p.seq);
+        };
+    };
+    return {
+        {"ElevenDuplicatesAreRetransmitted", kModuleParams, 11, AckPrevious, true, "DZB"},
+        {"TwelfthDuplicateFails", kModuleParams, 12, AckPrevious, false, "DE"},
+        {"Window40AllowsThirtyThreeDuplicates", window40, 33, AckPrevious, true, "DZB"},
+        {"Window40FailsOnTheThirtyFourth", window40, 34, AckPrevious, false, "DE"},
+        {"NaksAreNotCounted", kModuleParams, 30, nak, true, "DZB"},
+        {"ThreeCtrlCAbort", kModuleParams, 1, inject("\x03\x03\x03"), false, "D"},
+        {"TwoCtrlCAreIgnored", kModuleParams, 1, inject("\x03\x03x"), true, "DZB"},
+        {"LineFeedEndsAPacket", kModuleParams, 1,
+         [](CScriptedModule& m, const ModulePacket& p) { m.SendPacket('Y', p.seq, "", m.CheckType(), '\n'); }, true,
+         "DZB"},
+        {"OverlongPacketIsRetransmittedTo", kModuleParams, 1,
+         [](CScriptedModule& m, const ModulePacket&) { m.Inject("\x01" + std::string(2049, 'a') + "\r"); }, true,
+         "DZB"},
+        {"DamagedAckIsRetransmittedTo", kModuleParams, 1,
+         [](CScriptedModule& m, const ModulePacket& p) { m.SendPacket('Y', p.seq, "", 1); }, true, "DZB"},
+        {"ShortPacketIsRetransmittedTo", kModuleParams, 1,
+         [](CScriptedModule& m, const ModulePacket&) { m.Inject("\x01#\r"); }, true, "DZB"},
+        {"CancelFileWithX", kModuleParams, 1, [](CScriptedModule& m, const ModulePacket& p) { m.Ack(p.seq, "X"); },
+         true, "SFADZB"},
+        {"CancelBatchWithZ", kModuleParams, 1, [](CScriptedModule& m, const ModulePacket& p) { m.Ack(p.seq, "Z"); },
+         true, "SFADZB"},
+        {"ErrorPacketFails", kModuleParams, 1,
+         [](CScriptedModule& m, const ModulePacket& p) { m.SendPacket('E', p.seq, "disk full", m.CheckType()); },
+         false, "D"},
+        {"ErrorPacketWithType1CheckFails", kModuleParams, 1,
+         [](CScriptedModule& m, const ModulePacket& p) { m.SendPacket('E', p.seq, "disk full", 1); }, false, "D"},
+        {"ClosedPortFailsAtOnce", kModuleParams, 1, [](CScriptedModule& m, const ModulePacket&) { m.Close(); }, false,
+         "D"},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, KermitReplies, testing::ValuesIn(ReplyCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KermitSender, TooManyRetriesIsReportedToTheModule)
+{
+    CTempDir dir;
+    CScriptedModule module(kModuleParams);
+    module.SetResponder([](CScriptedModule& m, const ModulePacket& p) {
+        if (p.type != 'D')
+            return false;
+        m.Ack(p.seq - 1);
+        return true;
+    });
+    EXPECT_FALSE(TransferFile(&module, nullptr, dir.Write("a.bin", "data")));
+    EXPECT_EQ(module.Packets().back().data, "Too many retries");
+    EXPECT_TRUE(module.Packets().back().checkOk);
+    EXPECT_EQ(module.Count('D'), 12);
+}
+
+TEST(KermitSender, BlockCheckType2IsVerifiedOnTwelveBits)
+{
+    // An acknowledgement whose character sum exceeds 4095 carries the low 12 bits of the sum; the
+    // same packet with a damaged check makes the sender retransmit.
+    const std::string text(60, 'x');
+    for (bool damaged : {false, true}) {
+        CTempDir dir;
+        CScriptedModule module(WithParam(kModuleParams, 7, '2'));
+        int acks = 0;
+        module.SetResponder([&](CScriptedModule& m, const ModulePacket& p) {
+            if (p.type != 'D' || acks++ > 0)
+                return false;
+            const std::string body = std::string{char(32 + 60 + 4), char(32 + p.seq), 'Y'} + text;
+            const int sum = std::accumulate(body.begin(), body.end(), 0);
+            EXPECT_GT(sum, 4095);
+            std::string check{char(32 + ((sum >> 6) & 0x3F)), char(32 + (sum & 0x3F))};
+            EXPECT_EQ(check, RefCheckChars(body, 2));
+            if (damaged)
+                check[1] = char(32 + ((sum + 1) & 0x3F));
+            m.Inject("\x01" + body + check + "\r");
+            return true;
+        });
+        ASSERT_TRUE(TransferFile(&module, nullptr, dir.Write("a.bin", "data")));
+        EXPECT_EQ(module.Count('D'), damaged ? 2 : 1);
+    }
+}
+
+class CSilentPort : public CScriptedModule
+{
+public:
+    CSilentPort() : CScriptedModule("") {}
+};
+
+TEST(KermitReadPacket, GivesUpAfterTheWaitLimitAndOnAClosedPort)
+{
+    auto k = std::make_unique<KermitContext>();
+    KermitStatus status{};
+    CSilentPort port;
+    ASSERT_EQ(KermitInit(k.get(), &status, nullptr, &port), 0);
+    EXPECT_GE(k->packetWaitMs, 40000);
+    k->packetWaitMs = 300;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(readpkt(k.get(), k->rdata, kKermitMaxPacket), -1);
+    const auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(waited, std::chrono::milliseconds(290));
+    EXPECT_LT(waited, std::chrono::milliseconds(3000));
+    port.Close();
+    EXPECT_EQ(readpkt(k.get(), k->rdata, kKermitMaxPacket), -1);
+}
+
+TEST(KermitReadPacket, SplitsPacketsAndKeepsTheRestForTheNextCall)
+{
+    auto k = std::make_unique<KermitContext>();
+    KermitStatus status{};
+    CSilentPort port;
+    ASSERT_EQ(KermitInit(k.get(), &status, nullptr, &port), 0);
+    port.Inject(std::string("noise\x01") + "abc\x01" + "d\r\x01xy\n");
+    ASSERT_EQ(readpkt(k.get(), k->rdata, kKermitMaxPacket), 4);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(k->rdata), 4), "abcd");
+    ASSERT_EQ(readpkt(k.get(), k->rdata, kKermitMaxPacket), 2);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(k->rdata), 2), "xy");
+    port.Inject("\x01" + std::string(2048, 'a') + "\r");
+    EXPECT_EQ(readpkt(k.get(), k->rdata, kKermitMaxPacket), 2048);
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+#include "peer_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+CPeerProcess::CPeerProcess(const std::vector<std::string>& argv, const std::string& dir, const std::string& ttyPath,
+                           bool stdioOnTty)
+{
+    std::vector<char*> args;
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    mPid = fork();
+    if (mPid != 0)
+        return;
+    setsid();
+    if (chdir(dir.c_str()) != 0)
+        _exit(126);
+    const int io = open(stdioOnTty ? ttyPath.c_str() : "/dev/null", O_RDWR);
+    const int null = open("/dev/null", O_RDWR);
+    if (io < 0 || null < 0)
+        _exit(126);
+    dup2(io, 0);
+    dup2(io, 1);
+    dup2(null, 2);
+    execvp(args[0], args.data());
+    _exit(127);
+}
+
+CPeerProcess::~CPeerProcess()
+{
+    if (mPid > 0) {
+        kill(mPid, SIGKILL);
+        waitpid(mPid, nullptr, 0);
+    }
+}
+
+int CPeerProcess::Wait(int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (mPid > 0) {
+        int status = 0;
+        const pid_t r = waitpid(mPid, &status, WNOHANG);
+        if (r == mPid) {
+            mPid = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        if (std::chrono::steady_clock::now() > deadline)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+}
+
+bool ProgramAvailable(const char* name)
+{
+    const std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}

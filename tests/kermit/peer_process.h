@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// A Kermit program run as the module's receiver, in its own working directory.
+class CPeerProcess
+{
+public:
+    // Starts argv in dir; with stdioOnTty the program's standard input and output are the tty
+    // at ttyPath, otherwise they are /dev/null.
+    CPeerProcess(const std::vector<std::string>& argv, const std::string& dir, const std::string& ttyPath,
+                 bool stdioOnTty);
+    ~CPeerProcess();
+    CPeerProcess(const CPeerProcess&) = delete;
+    CPeerProcess& operator=(const CPeerProcess&) = delete;
+
+    // Waits for the program to end; its exit status, or -1 when it had to be killed.
+    int Wait(int timeoutMs);
+
+private:
+    pid_t mPid = -1;
+};
+
+bool ProgramAvailable(const char* name);

@@ -1,0 +1,363 @@
+// The firmware update sequence against simulated modules: the whole successful update, every
+// refusal before the upload and every failure after it, with the module's update state and upload
+// lock afterwards.
+
+#include "cmd_engine.h"
+#include "fixed_port_source.h"
+#include "linux_serial_if.h"
+#include "sim_fixture.h"
+#include "update_sequence.h"
+#include "update_test_listener.h"
+#include "ylos_image.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+
+namespace {
+
+const QString kSerial = "UPD00042";
+// Short module timings keep the successful paths quick; the waits of the sequence are unchanged.
+const std::string kQuick = "verifyms=300,commitms=1200,rebootms=1500";
+
+// An engine connected to one simulated module, found by its serial number among the simulated
+// ports (no USB ports are listed).
+class ModuleLink
+{
+public:
+    ModuleLink()
+        : mSerial(new CLinuxSerialIF(std::make_unique<FixedPortSource>(std::vector<UsbTtyDevice>{}))),
+          engine(mSerial, nullptr, nullptr, 0)
+    {
+    }
+
+    bool Connect(const QString& serialNumber)
+    {
+        mSerial->Enumerate();
+        for (int i = 0; i < mSerial->GetPortCount(); ++i) {
+            if (!QString::fromStdString(mSerial->GetPortPath(i)).endsWith("/" + serialNumber))
+                continue;
+            engine.ClearConnected();
+            if (mSerial->Open(i) && engine.Connect() == 0)
+                return true;
+            mSerial->Close();
+            return false;
+        }
+        return false;
+    }
+
+    // The module's update state and upload lock; -1 when unreadable.
+    long long UpdateState()
+    {
+        unsigned value = 0;
+        return engine.GetUpdateState(value) == 0 ? value : -1;
+    }
+    long long UploadLock()
+    {
+        unsigned value = 0;
+        return engine.GetUploadLock(value) == 0 ? value : -1;
+    }
+
+private:
+    CLinuxSerialIF* mSerial;  // owned by the engine
+
+public:
+    CCmdEngine engine;
+};
+
+QString WriteImage(const QTemporaryDir& dir, const QString& name, const std::string& version, size_t size)
+{
+    std::vector<uint8_t> payload(size);
+    std::mt19937 random(7);
+    for (uint8_t& byte : payload)
+        byte = uint8_t(random());
+    const std::vector<uint8_t> image = MakeYlosImage(version, payload);
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(reinterpret_cast<const char*>(image.data()), qint64(image.size()));
+    return path;
+}
+
+// One module, an engine connected to it, a listener and the sequence; the image is valid unless a
+// test replaces the path.
+class UpdateTest : public ::testing::Test
+{
+protected:
+    void Start(const std::string& spec)
+    {
+        ASSERT_TRUE(mImageDir.isValid());
+        ASSERT_TRUE(mSim.Start({"serial=" + kSerial.toStdString() + "," + spec}));
+        ASSERT_TRUE(mLink.Connect(kSerial));
+        mListener.firmwareFile = WriteImage(mImageDir, "fw.ylos", "3.0.0", 48 * 1024);
+        mListener.reconnect = [this](const QString& serialNumber) { return mLink.Connect(serialNumber); };
+    }
+
+    SimFixture mSim;
+    QTemporaryDir mImageDir;
+    ModuleLink mLink;
+    UpdateTestListener mListener{&mLink.engine};
+    CUpdateSequence mSequence{&mLink.engine, &mListener};
+};
+
+TEST_F(UpdateTest, FullUpdateBringsTheModuleBackWithTheNewFirmware)
+{
+    Start("type=ZORLINK,fw=2.1.0," + kQuick);
+
+    EXPECT_EQ(mSequence.Run(), eUpdateSucceeded);
+
+    const QStringList messages = mListener.FoldedMessages();
+    ASSERT_EQ(messages.size(), 10) << messages.join(" | ").toStdString();
+    EXPECT_EQ(messages.mid(0, 7), (QStringList{"Transferring file... ", "File transfer succeeded",
+                                               "Verifying firmware image", "Firmware image verified",
+                                               "Committing firmware image", "Firmware image committed",
+                                               "Reconnecting..."}));
+    EXPECT_TRUE(messages[7].startsWith("Rebooting the module...")) << messages[7].toStdString();
+    EXPECT_EQ(messages[8], "Connected to the module.");
+    EXPECT_EQ(messages[9], "Update Succeeded");
+    EXPECT_EQ(mListener.dialogs,
+              (QStringList{"Software Update Confirmation|Update the Zor-Link with fw.ylos?\n\nThe update should take "
+                           "about 30 seconds and will require a reboot.",
+                           "Confirm Update|Commit Uploaded File?", "Zor-Link|The Zor-Link must now reboot."}));
+    EXPECT_EQ(mListener.StatusMessages(), QStringList{"Waiting for reboot to complete"});
+
+    // Progress reached the top in both phases; the display was reset for the transfer, the commit
+    // and the reconnection.
+    EXPECT_FLOAT_EQ(mListener.progressAfterTransfer, 1.0f);
+    EXPECT_FLOAT_EQ(mListener.progressAtCommitted, 1.0f);
+    EXPECT_EQ(mListener.progressResets, (QList<int>{2, 2, 2}));
+
+    EXPECT_TRUE(mListener.ended);
+    EXPECT_TRUE(mListener.endedSucceeded);
+    EXPECT_TRUE(mSequence.Succeeded());
+    EXPECT_FALSE(mSequence.IsUpdating());
+    EXPECT_FALSE(mSequence.GetResetUpdateOnReconnect());
+
+    ASSERT_TRUE(mLink.engine.IsConnected());
+    QString version;
+    EXPECT_EQ(mLink.engine.GetFirmwareVersion(version), 0);
+    EXPECT_EQ(version, "3.0.0");
+    EXPECT_EQ(mLink.UpdateState(), 0);
+    EXPECT_EQ(mLink.UploadLock(), 0);
+}
+
+TEST_F(UpdateTest, SecondBeginWhileUpdatingIsIgnored)
+{
+    Start("type=ZORLINK,verify=fail");
+    ASSERT_EQ(mSequence.Begin(), eUpdateSucceeded);
+    EXPECT_TRUE(mSequence.IsUpdating());
+    EXPECT_EQ(mSequence.GetUpdateSerialNumber(), kSerial);
+    EXPECT_EQ(mSequence.Begin(), CUpdateSequence::kIgnored);
+    EXPECT_EQ(mLink.UpdateState(), 1);
+    EXPECT_EQ(mLink.UploadLock(), 1);
+    mSequence.RunFirmware();
+    mSequence.RunReconnect();
+    mSequence.RunCleanup();
+    EXPECT_FALSE(mSequence.IsUpdating());
+    EXPECT_EQ(mListener.LastMessage(), "Update Failed: Image verification failed");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Refusals before the upload: a status line message, no update message, and what the module holds.
+
+struct Refusal {
+    const char* name;
+    std::string spec;
+    int presetLock;     // written before the update; -1: none
+    const char* file;   // null: the valid image; "": no file chosen
+    bool confirm;
+    int result;
+    const char* status; // empty: no status message
+    long long state;    // the module's update state afterwards
+    long long lock;     // and its upload lock
+};
+
+class RefusalTest : public UpdateTest, public ::testing::WithParamInterface<Refusal>
+{
+};
+
+TEST_P(RefusalTest, RefusesWithItsMessageAndLeavesTheModuleReleased)
+{
+    const Refusal& c = GetParam();
+    Start(c.spec);
+    if (c.presetLock >= 0)
+        ASSERT_EQ(mLink.engine.SetUploadLock(c.presetLock), 0);
+    if (c.file)
+        mListener.firmwareFile = c.file;
+    mListener.confirmUpdate = c.confirm;
+
+    EXPECT_EQ(mSequence.Run(), c.result);
+
+    EXPECT_EQ(mSequence.GetResult(), c.result);
+    EXPECT_TRUE(mSequence.IsFinished());
+    EXPECT_FALSE(mSequence.IsUpdating());
+    EXPECT_EQ(mListener.StatusMessages(), QString(c.status).isEmpty() ? QStringList{} : QStringList{c.status});
+    EXPECT_TRUE(mListener.Messages().isEmpty()) << mListener.Messages().join(" | ").toStdString();
+    EXPECT_FALSE(mListener.ended);
+    EXPECT_EQ(mLink.UpdateState(), c.state);
+    EXPECT_EQ(mLink.UploadLock(), c.lock);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, RefusalTest,
+    ::testing::Values(
+        Refusal{"BusyVark", "type=VARK,busy=1", -1, nullptr, true, 1, "The device is busy.  Update ignored.", 0, 0},
+        Refusal{"LockHeld", "type=VARK", 1, nullptr, true, 1,
+                "Another system is updating the device. Update ignored.", 0, 1},
+        Refusal{"LockUnreadable", "type=ZORLINK,status=526:1", -1, nullptr, true, 1,
+                "Device upload space unavailable.", 0, -1},
+        Refusal{"NoUploadLocation", "type=DRAVENIK,noloc=1", -1, nullptr, true, 1, "Could not get upload location.",
+                8, 0},
+        Refusal{"NoFileChosen", "type=DRAVENIK-SDI", -1, "", true, 9, "", 8, 0},
+        Refusal{"FirstConfirmationRefused", "type=ZORLINK", -1, nullptr, false, 9, "", 8, 0},
+        Refusal{"FileCannotBeOpened", "type=ZORLINK", -1, "/nonexistent/dir/fw.ylos", true, 2,
+                "Could not open firmware file.", 8, 0},
+        Refusal{"UnknownModuleType", "type=TOASTER", -1, nullptr, true, 1,
+                "Firmware update is not available for this module.", 0, 0}),
+    [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+TEST_F(UpdateTest, NotConnectedRefusesWithoutModuleTraffic)
+{
+    Start("type=ZORLINK");
+    mLink.engine.ClearConnected();
+    EXPECT_EQ(mSequence.Run(), eUpdateNotConnected);
+    EXPECT_EQ(mListener.StatusMessages(), QStringList{"Not Connected"});
+    ASSERT_TRUE(mLink.Connect(kSerial));
+    EXPECT_EQ(mLink.UpdateState(), 0);
+    EXPECT_EQ(mLink.UploadLock(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Failures after the upload has started: the last message of the step that failed, the outcome
+// message, and the module's update state and lock put back by the cleanup.
+
+struct Failure {
+    const char* name;
+    std::string spec;
+    bool confirmCommit;
+    int result;
+    const char* failMessage; // the message before the outcome; empty: the step's last progress message
+    const char* lastStep;    // the last progress message of the sequence before the failure
+};
+
+class FailureTest : public UpdateTest, public ::testing::WithParamInterface<Failure>
+{
+};
+
+TEST_P(FailureTest, ReportsTheFailureAndPutsTheModuleBack)
+{
+    const Failure& c = GetParam();
+    Start(c.spec);
+    mListener.confirmCommit = c.confirmCommit;
+
+    EXPECT_EQ(mSequence.Run(), c.result);
+
+    const QStringList messages = mListener.Messages();
+    ASSERT_GE(messages.size(), 2);
+    EXPECT_EQ(messages.last(), "Update Failed: " + CUpdateSequence::UpdateResultText(c.result));
+    if (QString(c.failMessage).isEmpty())
+        EXPECT_EQ(messages[messages.size() - 2], c.lastStep);
+    else {
+        EXPECT_EQ(messages[messages.size() - 2], c.failMessage);
+        EXPECT_TRUE(messages.contains(c.lastStep)) << messages.join(" | ").toStdString();
+    }
+    EXPECT_FALSE(messages.contains("Firmware image committed"));
+    EXPECT_TRUE(mListener.ended);
+    EXPECT_FALSE(mListener.endedSucceeded);
+    EXPECT_EQ(mListener.endedResult, c.result);
+    EXPECT_FALSE(mSequence.IsUpdating());
+    EXPECT_FALSE(mSequence.GetResetUpdateOnReconnect());
+    EXPECT_EQ(mListener.reconnectPolls, 0);
+
+    // The module was not rebooted: the same connection reads it.
+    ASSERT_TRUE(mLink.engine.IsConnected());
+    EXPECT_EQ(mLink.UpdateState(), 0);
+    EXPECT_EQ(mLink.UploadLock(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, FailureTest,
+    ::testing::Values(
+        Failure{"KermitErrorPacket", "type=ZORLINK,kerror=3", true, 3, "File transfer aborted",
+                "Transferring file... "},
+        Failure{"ModuleCancelsTransfer", "type=VARK,kcancel=X:2", true, 3, "File transfer aborted",
+                "Transferring file... "},
+        Failure{"VerificationFails", "type=ZORLINK,verifyms=300,verify=fail", true, 4, "",
+                "Verifying firmware image"},
+        Failure{"CommitConfirmationRefused", "type=DRAVENIK," + kQuick, false, 9, "", "Firmware image verified"},
+        Failure{"CommitFails", "type=ZORLINK," + kQuick + ",commit=fail", true, 5, "Firmware update FAILED!",
+                "Committing firmware image"}),
+    [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
+
+// The module stays in its in-progress state until the sequence's own limit (15 s) runs out.
+INSTANTIATE_TEST_SUITE_P(
+    SlowFailures, FailureTest,
+    ::testing::Values(
+        Failure{"VerificationStuck", "type=ZORLINK,verify=stuck", true, 4, "", "Verifying firmware image"},
+        Failure{"CommitStuckAt1", "type=ZORLINK,verifyms=300,commit=stuck1", true, 5, "Firmware update FAILED!",
+                "Committing firmware image"},
+        Failure{"CommitStuckAt0", "type=ZORLINK,verifyms=300,commit=stuck0", true, 5, "Firmware update FAILED!",
+                "Committing firmware image"}),
+    [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
+
+TEST_F(UpdateTest, RefusedRebootIsPutBackWhenTheModuleConnectsAgain)
+{
+    Start("type=ZORLINK," + kQuick + ",status=524:1");
+
+    EXPECT_EQ(mSequence.Run(), eUpdateRebootFailed);
+
+    const QStringList messages = mListener.Messages();
+    ASSERT_GE(messages.size(), 3);
+    EXPECT_EQ(messages[messages.size() - 3], "Reconnecting...");
+    EXPECT_EQ(messages[messages.size() - 2], "Module update failed.");
+    EXPECT_EQ(messages.last(), "Update Failed: Could not reboot module");
+    EXPECT_FALSE(mLink.engine.IsConnected());
+    EXPECT_EQ(mSequence.GetUpdateSerialNumber(), QString());
+    // The module was left in its reboot state: the reset waits for its next connection.
+    EXPECT_TRUE(mSequence.GetResetUpdateOnReconnect());
+
+    ASSERT_TRUE(mLink.Connect(kSerial));
+    EXPECT_EQ(mLink.UpdateState(), 7);
+    EXPECT_EQ(mLink.UploadLock(), 1);
+    EXPECT_FALSE(mSequence.ApplyDeferredReset("SOMEONE-ELSE"));
+    EXPECT_TRUE(mSequence.ApplyDeferredReset(kSerial));
+    EXPECT_EQ(mLink.UpdateState(), 8);
+    EXPECT_EQ(mLink.UploadLock(), 0);
+    EXPECT_FALSE(mSequence.GetResetUpdateOnReconnect());
+    EXPECT_FALSE(mSequence.ApplyDeferredReset(kSerial));
+}
+
+// 45 s: the module reboots and never comes back.
+TEST_F(UpdateTest, ModuleThatNeverComesBackFailsAfterTheWait)
+{
+    Start("type=ZORLINK," + kQuick + ",noreturn=1");
+
+    EXPECT_EQ(mSequence.Run(), eUpdateReconnectFailed);
+
+    const QStringList messages = mListener.FoldedMessages();
+    ASSERT_GE(messages.size(), 2);
+    EXPECT_EQ(messages[messages.size() - 2],
+              "Rebooting the module..." + QString(CUpdateSequence::kReconnectWaitSeconds, '.'));
+    EXPECT_EQ(messages.last(), "Update Failed: Could not reconnect with module");
+    EXPECT_EQ(mListener.reconnectPolls, CUpdateSequence::kReconnectWaitSeconds);
+    EXPECT_FALSE(mSequence.IsUpdating());
+    EXPECT_FALSE(mSequence.IsReconnecting());
+    // The module is gone: its reset waits for it to connect again.
+    EXPECT_TRUE(mSequence.GetResetUpdateOnReconnect());
+    EXPECT_FALSE(mLink.Connect(kSerial));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,87 @@
+#include "update_test_listener.h"
+
+#include "cmd_engine.h"
+
+#include <QMutexLocker>
+
+void UpdateTestListener::UpdateStatusMessage(const QString& message)
+{
+    QMutexLocker lock(&mMutex);
+    mStatusMessages << message;
+}
+
+void UpdateTestListener::UpdateProgressMessage(const QString& message)
+{
+    if (message == "File transfer succeeded")
+        progressAfterTransfer = mEngine->GetProgress();
+    if (message == "Firmware image committed")
+        progressAtCommitted = mEngine->GetProgress();
+    QMutexLocker lock(&mMutex);
+    mMessages << message;
+}
+
+void UpdateTestListener::ResetUpdateProgress(int progressMode)
+{
+    progressResets << progressMode;
+}
+
+bool UpdateTestListener::ConfirmUpdate(const QString& title, const QString& message)
+{
+    dialogs << title + "|" + message;
+    return confirmUpdate;
+}
+
+bool UpdateTestListener::ConfirmCommit(const QString& title, const QString& message)
+{
+    dialogs << title + "|" + message;
+    return confirmCommit;
+}
+
+void UpdateTestListener::AnnounceReboot(const QString& title, const QString& message)
+{
+    dialogs << title + "|" + message;
+}
+
+bool UpdateTestListener::PollModuleReturn(const QString& serialNumber)
+{
+    ++reconnectPolls;
+    return reconnect && reconnect(serialNumber);
+}
+
+void UpdateTestListener::UpdateEnded(bool succeeded, int result, const QString& resultText)
+{
+    ended = true;
+    endedSucceeded = succeeded;
+    endedResult = result;
+    endedText = resultText;
+}
+
+QStringList UpdateTestListener::Messages() const
+{
+    QMutexLocker lock(&mMutex);
+    return mMessages;
+}
+
+QStringList UpdateTestListener::StatusMessages() const
+{
+    QMutexLocker lock(&mMutex);
+    return mStatusMessages;
+}
+
+QStringList UpdateTestListener::FoldedMessages() const
+{
+    QStringList folded;
+    for (const QString& message : Messages()) {
+        if (!folded.isEmpty() && message.startsWith(folded.last()) && message.mid(folded.last().size()) == ".")
+            folded.last() = message;
+        else
+            folded << message;
+    }
+    return folded;
+}
+
+QString UpdateTestListener::LastMessage() const
+{
+    const QStringList messages = Messages();
+    return messages.isEmpty() ? QString() : messages.last();
+}
