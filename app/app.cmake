@@ -57,16 +57,11 @@ endforeach()
 add_custom_target(qlix_desktop_icons ALL DEPENDS ${QLIX_ICON_FILES})
 
 # ---------------------------------------------------------------------------------------------
-# qlix_app_forms: the Designer forms (AUTOUIC), the combo box class they use and the compiled-in
-# images. Kept apart from the window logic so the form and resource test builds on its own.
+# qlix_app_forms: the combo box class the forms use and the compiled-in images. Kept apart from
+# the window logic so the form and resource test builds on its own.
 file(GLOB QLIX_APP_FORMS CONFIGURE_DEPENDS ${QLIX_APP_DIR}/forms/*.ui)
-add_library(qlix_app_forms STATIC ${QLIX_APP_DIR}/ylo_combo_box.cpp ${QLIX_APP_DIR}/ylo_combo_box.h
-            ${QLIX_APP_FORMS})
-set_target_properties(qlix_app_forms PROPERTIES
-  AUTOMOC ON
-  AUTOUIC ON
-  AUTOUIC_SEARCH_PATHS ${QLIX_APP_DIR}/forms
-  POSITION_INDEPENDENT_CODE ON)
+add_library(qlix_app_forms STATIC ${QLIX_APP_DIR}/ylo_combo_box.cpp ${QLIX_APP_DIR}/ylo_combo_box.h)
+set_target_properties(qlix_app_forms PROPERTIES AUTOMOC ON POSITION_INDEPENDENT_CODE ON)
 target_include_directories(qlix_app_forms PUBLIC ${QLIX_APP_DIR})
 target_link_libraries(qlix_app_forms PUBLIC Qt6::Widgets)
 qlix_warnings(qlix_app_forms)
@@ -91,7 +86,11 @@ set_target_properties(qlix_app_lib PROPERTIES
   AUTOUIC ON
   AUTOUIC_SEARCH_PATHS ${QLIX_APP_DIR}/forms
   POSITION_INDEPENDENT_CODE ON)
-target_include_directories(qlix_app_lib PUBLIC ${QLIX_APP_DIR})
+# The generated ui_*.h headers are part of the library's interface (main_window.h includes them).
+target_include_directories(qlix_app_lib PUBLIC ${QLIX_APP_DIR}
+  $<BUILD_INTERFACE:${CMAKE_CURRENT_BINARY_DIR}/qlix_app_lib_autogen/include>)
+# The generated form headers are part of the library's interface (the window holds its forms).
+target_include_directories(qlix_app_lib PUBLIC ${CMAKE_CURRENT_BINARY_DIR}/qlix_app_lib_autogen/include)
 target_link_libraries(qlix_app_lib PUBLIC qlix_app_forms Qt6::Widgets Qt6::Network qlix_core qlix_platform)
 qlix_warnings(qlix_app_lib)
 
@@ -132,7 +131,7 @@ add_custom_target(qlix_manuals ALL DEPENDS ${QLIX_MANUAL_FILES})
 # ---------------------------------------------------------------------------------------------
 # The program.
 add_executable(qlixconfig ${QLIX_APP_DIR}/main.cpp)
-set_target_properties(qlixconfig PROPERTIES AUTOMOC ON AUTOUIC ON AUTOUIC_SEARCH_PATHS ${QLIX_APP_DIR}/forms)
+set_target_properties(qlixconfig PROPERTIES AUTOMOC ON)
 target_link_libraries(qlixconfig PRIVATE qlix_app_lib)
 add_dependencies(qlixconfig qlix_manuals)
 qlix_warnings(qlixconfig)

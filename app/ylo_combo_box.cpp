@@ -3,9 +3,9 @@
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 
-YLOComboBox::YLOComboBox(QWidget *parent) : QComboBox(parent) {}
+YLOComboBox::YLOComboBox(QWidget* parent) : QComboBox(parent) {}
 
-void YLOComboBox::paintEvent(QPaintEvent *)
+void YLOComboBox::paintEvent(QPaintEvent*)
 {
     QStylePainter painter(this);
     QStyleOptionComboBox option;

@@ -11,8 +11,8 @@ class YLOComboBox : public QComboBox
     Q_OBJECT
 
 public:
-    explicit YLOComboBox(QWidget *parent = nullptr);
+    explicit YLOComboBox(QWidget* parent = nullptr);
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    void paintEvent(QPaintEvent* event) override;
 };

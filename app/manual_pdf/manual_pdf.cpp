@@ -20,6 +20,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextImageFormat>
+#include <QTextTable>
 #include <QUrl>
 
 #include <cstdio>
@@ -27,7 +28,7 @@
 
 namespace {
 
-constexpr double kImageWidth = 560.0;  // widest picture in the manual, in document pixels
+constexpr double kImageWidth = 560.0; // widest picture in the manual, in document pixels
 const QColor kHeadingColor(0x0b, 0x4f, 0xb3);
 
 struct Options {
@@ -117,6 +118,30 @@ void StyleDocument(QTextDocument& doc)
     }
 }
 
+// Tables with thin rules, some padding and a tinted header row.
+void StyleTables(QTextDocument& doc)
+{
+    for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
+        auto* table = qobject_cast<QTextTable*>(frame);
+        if (!table)
+            continue;
+        QTextTableFormat format = table->format();
+        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        format.setBorder(0.5);
+        format.setBorderBrush(QColor(0xa0, 0xa8, 0xb4));
+        format.setBorderCollapse(true);
+        format.setCellSpacing(0);
+        format.setCellPadding(4);
+        format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+        table->setFormat(format);
+        for (int column = 0; column < table->columns(); ++column) {
+            QTextTableCellFormat header = table->cellAt(0, column).format().toTableCellFormat();
+            header.setBackground(QColor(0xe6, 0xee, 0xf8));
+            table->cellAt(0, column).setFormat(header);
+        }
+    }
+}
+
 QString FirstHeading(const QTextDocument& doc)
 {
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
@@ -141,7 +166,7 @@ bool WritePdf(const QTextDocument& doc, const QString& path)
 bool WritePreview(const QTextDocument& source, const QString& dirPath)
 {
     std::unique_ptr<QTextDocument> doc(source.clone());
-    const QSizeF page(794, 1123);  // A4 at 96 dpi
+    const QSizeF page(794, 1123); // A4 at 96 dpi
     doc->setPageSize(page);
     doc->setDocumentMargin(64);
     QDir().mkpath(dirPath);
@@ -159,7 +184,7 @@ bool WritePreview(const QTextDocument& source, const QString& dirPath)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -179,9 +204,10 @@ int main(int argc, char** argv)
     QTextDocument doc;
     doc.setMetaInformation(QTextDocument::DocumentUrl, options.source);
     doc.setDefaultFont(QFont("DejaVu Sans", 10));
+    doc.setMarkdown(text); // clears the document's resources: images are added afterwards
     AddImages(doc, options.imageDir);
-    doc.setMarkdown(text);
     StyleDocument(doc);
+    StyleTables(doc);
 
     if (!WritePdf(doc, options.pdf)) {
         std::fprintf(stderr, "qlix_manual_pdf: cannot write %s\n", qPrintable(options.pdf));

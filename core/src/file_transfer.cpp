@@ -21,18 +21,18 @@ void ReportProgress(CProgressIF* progress, const KermitStatus& status)
 
 bool RunTransfer(KermitContext* k, KermitStatus* status, CProgressIF* progress)
 {
-    if (KermitStep(K_SEND, k, 0, status) == X_ERROR)
+    if (KermitStep(K_SEND, k, 0, status) == KERMIT_ERROR)
         return false;
     for (;;) {
         const int length = k->io.readpkt(k, k->rdata, kKermitMaxPacket);
         if (length < 0)
             return false;
         const int result = KermitStep(K_PROCESS, k, length, status);
-        if (result == X_ERROR)
+        if (result == KERMIT_ERROR)
             return false;
-        if (result == X_DONE)
+        if (result == KERMIT_DONE)
             return true;
-        if (result == X_OK)
+        if (result == KERMIT_CONTINUE)
             ReportProgress(progress, *status);
     }
 }

@@ -35,9 +35,9 @@ enum : int {
 
 // Results of KermitStep.
 enum : int {
-    X_ERROR = -1,
-    X_OK = 0,
-    X_DONE = 3,
+    KERMIT_ERROR = -1,
+    KERMIT_CONTINUE = 0,
+    KERMIT_DONE = 3,
 };
 
 // Capability bits.

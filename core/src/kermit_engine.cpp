@@ -69,7 +69,7 @@ int Initialise(KermitContext* k)
     k->filename = nullptr;
     k->lookahead = -1;
     KermitInitCrcTables(k);
-    return X_OK;
+    return KERMIT_CONTINUE;
 }
 
 int StartSending(KermitContext* k, KermitStatus* status)
@@ -78,11 +78,11 @@ int StartSending(KermitContext* k, KermitStatus* status)
     const int count = rpar(k, params);
     k->s_seq = 0;
     if (KermitSendPacket(k, 'S', 0, params, count, 1) < 0)
-        return X_ERROR;
+        return KERMIT_ERROR;
     k->r_seq = 0;
     SetState(k, status, S_INIT);
     k->what = 1;
-    return X_OK;
+    return KERMIT_CONTINUE;
 }
 
 // "Z" for the end of the current file; closes it.
@@ -91,7 +91,7 @@ int SendEof(KermitContext* k, KermitStatus* status)
     const int result = Send(k, 'Z', nullptr, 0);
     k->io.closefile(k, 0, 1);
     SetState(k, status, S_EOF);
-    return result < 0 ? X_ERROR : X_OK;
+    return result < 0 ? KERMIT_ERROR : KERMIT_CONTINUE;
 }
 
 // Sends the next data packet, or "Z" when the file is exhausted.
@@ -99,11 +99,11 @@ int SendData(KermitContext* k, KermitStatus* status)
 {
     const int count = getpkt(k, status);
     if (count < 0)
-        return X_ERROR;
+        return KERMIT_ERROR;
     if (count == 0)
         return SendEof(k, status);
     SetState(k, status, S_DATA);
-    return Send(k, 'D', k->xdata, count) < 0 ? X_ERROR : X_OK;
+    return Send(k, 'D', k->xdata, count) < 0 ? KERMIT_ERROR : KERMIT_CONTINUE;
 }
 
 // Opens the next file of the list and sends "F", or "B" when the list is exhausted.
@@ -111,17 +111,17 @@ int NextFile(KermitContext* k, KermitStatus* status)
 {
     if (k->filelist == nullptr || *k->filelist == nullptr) {
         SetState(k, status, S_EOT);
-        return Send(k, 'B', nullptr, 0) < 0 ? X_ERROR : X_OK;
+        return Send(k, 'B', nullptr, 0) < 0 ? KERMIT_ERROR : KERMIT_CONTINUE;
     }
     k->filename = *k->filelist++;
     std::strncpy(status->name, k->filename, kMaxNameLength);
     status->name[kMaxNameLength] = 0;
     if (k->io.openfile(k, k->filename, 1) < 0)
-        return X_ERROR;
+        return KERMIT_ERROR;
     const int count = KermitEncodeName(k, k->filename);
     status->bytesSoFar = 0;
     SetState(k, status, S_FILE);
-    return Send(k, 'F', k->xdata, count) < 0 ? X_ERROR : X_OK;
+    return Send(k, 'F', k->xdata, count) < 0 ? KERMIT_ERROR : KERMIT_CONTINUE;
 }
 
 int OnFileAck(KermitContext* k, KermitStatus* status)
@@ -130,7 +130,7 @@ int OnFileAck(KermitContext* k, KermitStatus* status)
     if (k->capas & CAP_ATTRIBUTES) {
         const int count = sattr(k, status);
         SetState(k, status, S_ATTR);
-        return Send(k, 'A', k->xdata, count) < 0 ? X_ERROR : X_OK;
+        return Send(k, 'A', k->xdata, count) < 0 ? KERMIT_ERROR : KERMIT_CONTINUE;
     }
     return SendData(k, status);
 }
@@ -142,13 +142,13 @@ int CancelFile(KermitContext* k, KermitStatus* status, bool batch)
     Advance(k);
     const int result = Send(k, 'Z', nullptr, 0);
     if (result < 0)
-        return X_ERROR;
+        return KERMIT_ERROR;
     if (batch && k->filelist != nullptr) {
         while (*k->filelist != nullptr)
             ++k->filelist;
     }
     SetState(k, status, S_EOF);
-    return X_OK;
+    return KERMIT_CONTINUE;
 }
 
 int OnAck(KermitContext* k, KermitStatus* status, const unsigned char* data, int count)
@@ -168,7 +168,7 @@ int OnAck(KermitContext* k, KermitStatus* status, const unsigned char* data, int
         Advance(k);
         return NextFile(k, status);
     case S_EOT:
-        return X_DONE;
+        return KERMIT_DONE;
     default:
         return KermitResend(k);
     }
@@ -234,7 +234,7 @@ int OnDuplicate(KermitContext* k)
 {
     if (k->dupes > k->retry) {
         KermitSendError(k, "Too many retries");
-        return X_ERROR;
+        return KERMIT_ERROR;
     }
     k->dupes++;
     return KermitResend(k);
@@ -249,11 +249,11 @@ int ProcessPacket(KermitContext* k, KermitStatus* status, int length)
     Parsed pkt{};
     if (!Verify(k, p, length, check, &pkt)) {
         if (check > 1 && p[2] == 'E' && Verify(k, p, length, 1, &pkt))
-            return X_ERROR;
+            return KERMIT_ERROR;
         return KermitResend(k);
     }
     if (pkt.type == 'E')
-        return X_ERROR;
+        return KERMIT_ERROR;
     if (pkt.seq == k->r_seq)
         return OnExpected(k, status, pkt);
     if (pkt.seq == (k->r_seq + 63) % 64)
@@ -293,6 +293,6 @@ int KermitStep(int action, KermitContext* k, int length, KermitStatus* status)
     case K_PROCESS:
         return ProcessPacket(k, status, length);
     default:
-        return X_ERROR;
+        return KERMIT_ERROR;
     }
 }

@@ -9,5 +9,5 @@ class CSerialIF;
 int KermitInit(KermitContext* k, KermitStatus* status, char** filelist, CSerialIF* port);
 
 // The protocol engine: action K_INIT, K_SEND or K_PROCESS (with the length of the packet in
-// the receive buffer). Returns X_ERROR, X_OK or X_DONE.
+// the receive buffer). Returns KERMIT_ERROR, KERMIT_CONTINUE or KERMIT_DONE.
 int KermitStep(int action, KermitContext* k, int length, KermitStatus* status);

@@ -40,7 +40,7 @@ const QStringList kCodeResourcePaths = {
     ":/media/images/ledgreendown.png",
 };
 
-const QStringList kFormFiles = {"main_window_ui.ui", "zor_link_ui.ui", "vark_ui.ui",     "zarn_hdmi_ui.ui",
+const QStringList kFormFiles = {"main_window_ui.ui", "zor_link_ui.ui", "vark_ui.ui",      "zarn_hdmi_ui.ui",
                                 "zarn_sdi_ui.ui",    "unknown_ui.ui",  "qlix_about_ui.ui"};
 
 // Every resource path named inside one Designer form (pixmaps and icons).
@@ -71,7 +71,7 @@ struct PageCase {
     QStringList tabTitles;
     QStringList tabObjects;
     QString picture;
-    QList<QPair<QString, QString>> pictureLabels;  // object name, text
+    QList<QPair<QString, QString>> pictureLabels; // object name, text
     QStringList statusLabels;
     bool media;
     bool downloadLink;
@@ -80,7 +80,7 @@ struct PageCase {
 template <class Ui> PageBuilder Builder()
 {
     return [](QWidget* widget) {
-        Ui ui;  // holds only pointers into the widget; the checks find children by name
+        Ui ui; // holds only pointers into the widget; the checks find children by name
         ui.setupUi(widget);
     };
 }
@@ -96,8 +96,12 @@ QList<PageCase> PageCases()
          three,
          {"mZorLinkNetworkTab", "mZorLinkUpdateTab", "mZorLinkInfoTab"},
          ":/media/images/ZorLink.png",
-         {{"mImageUSBConfigLabel", "USB Config"}, {"mImageLanLabel", "LAN"}, {"mImageReadyLabel", "Ready"},
-          {"mImageUSB1Label", "USB"}, {"mImageUSB4Label", "USB"}, {"mImagePort1Label", "Port 1"},
+         {{"mImageUSBConfigLabel", "USB Config"},
+          {"mImageLanLabel", "LAN"},
+          {"mImageReadyLabel", "Ready"},
+          {"mImageUSB1Label", "USB"},
+          {"mImageUSB4Label", "USB"},
+          {"mImagePort1Label", "Port 1"},
           {"mImagePort4Label", "Port 4"}},
          {"mImageLanStatusLabel", "mZorLinkImageUSBStatusLabel"},
          false,
@@ -107,9 +111,14 @@ QList<PageCase> PageCases()
          three,
          {"mNetworkTab", "mUpdateTab", "mInfoTab"},
          ":/media/images/vark_render_toolkit_v3.png",
-         {{"mImageUSBConfigLabel", "USB\nConfig"}, {"mImageLanLabel", "LAN"}, {"mImageHDMILabel", "HDMI"},
-          {"mImageSDILabel", " SDI"}, {"mImageAudioLabel", "Audio"}, {"mImageUSBStorageLabel", "USB\nStorage"},
-          {"mImageSDCardLabel", "SD\nCard"}, {"mImagePowerStatusLabel", "Power\nStatus"}},
+         {{"mImageUSBConfigLabel", "USB\nConfig"},
+          {"mImageLanLabel", "LAN"},
+          {"mImageHDMILabel", "HDMI"},
+          {"mImageSDILabel", " SDI"},
+          {"mImageAudioLabel", "Audio"},
+          {"mImageUSBStorageLabel", "USB\nStorage"},
+          {"mImageSDCardLabel", "SD\nCard"},
+          {"mImagePowerStatusLabel", "Power\nStatus"}},
          {"mImageLanStatusLabel", "mZorLinkImageUSBStatusLabel"},
          false,
          true},
@@ -118,8 +127,11 @@ QList<PageCase> PageCases()
          four,
          {"mNetworkTab", "mMediaNetworkTab", "mUpdateTab", "mInfoTab"},
          ":/media/images/zarn-hdmi-graphic.png",
-         {{"mImageUSBConfigLabel", "USB"}, {"mImageLanLabel", "Control\nLAN"}, {"mImageHDMILabel", "HDMI"},
-          {"mImageMediaLanLabel", "Media\nLAN"}, {"mImageAudioLabel", "Audio"},
+         {{"mImageUSBConfigLabel", "USB"},
+          {"mImageLanLabel", "Control\nLAN"},
+          {"mImageHDMILabel", "HDMI"},
+          {"mImageMediaLanLabel", "Media\nLAN"},
+          {"mImageAudioLabel", "Audio"},
           {"mImagePowerStatusLabel", "Power\nStatus"}},
          zarnStatus,
          true,
@@ -129,8 +141,11 @@ QList<PageCase> PageCases()
          four,
          {"mNetworkTab", "mMediaNetworkTab", "mUpdateTab", "mInfoTab"},
          ":/media/images/zarn-sdi-graphic.png",
-         {{"mImageUSBConfigLabel", "USB"}, {"mImageLanLabel", "Control\nLAN"}, {"mImageSDILabel", "SDI"},
-          {"mImageMediaLanLabel", "Media\nLAN"}, {"mImageAudioLabel", "Audio"},
+         {{"mImageUSBConfigLabel", "USB"},
+          {"mImageLanLabel", "Control\nLAN"},
+          {"mImageSDILabel", "SDI"},
+          {"mImageMediaLanLabel", "Media\nLAN"},
+          {"mImageAudioLabel", "Audio"},
           {"mImagePowerStatusLabel", "Power\nStatus"}},
          zarnStatus,
          true,
@@ -148,13 +163,16 @@ QList<PageCase> PageCases()
 }
 
 // Object names every page has on its network (control LAN), update and info tabs.
-const QStringList kNetworkNames = {
-    "NetworkConfigGroupBox", "ModeLabel",          "ModeComboBox",         "ModeStatus",
-    "IpAddressLabel",        "IpAddressLineEdit",  "IpAddressStatus",      "SubnetMaskLabel",
-    "SubnetMaskLineEdit",    "SubnetMaskStatus",   "GatewayIpLabel",       "GatewayIpLineEdit",
-    "GatewayIpStatus",       "NetworkConfigApplyPushButton",               "UPnPEnableLabel",
-    "UPnPEnableComboBox",    "UPnPEnableStatus",   "MacAddressLabel",      "MacAddressLineEdit",
-    "OpenWebPagePushButton"};
+const QStringList kNetworkNames = {"NetworkConfigGroupBox", "ModeLabel",
+                                   "ModeComboBox",          "ModeStatus",
+                                   "IpAddressLabel",        "IpAddressLineEdit",
+                                   "IpAddressStatus",       "SubnetMaskLabel",
+                                   "SubnetMaskLineEdit",    "SubnetMaskStatus",
+                                   "GatewayIpLabel",        "GatewayIpLineEdit",
+                                   "GatewayIpStatus",       "NetworkConfigApplyPushButton",
+                                   "UPnPEnableLabel",       "UPnPEnableComboBox",
+                                   "UPnPEnableStatus",      "MacAddressLabel",
+                                   "MacAddressLineEdit",    "OpenWebPagePushButton"};
 const QStringList kPageNames = {"mImageMainLabel",
                                 "mImageSerialNumberLabel",
                                 "mGroupBox",
@@ -209,7 +227,7 @@ void SaveSnapshot(QWidget* widget, const QString& name)
     widget->grab().save(QDir(dir).filePath(name + ".png"));
 }
 
-}  // namespace
+} // namespace
 
 class TestAppResources : public QObject
 {
@@ -272,7 +290,7 @@ private slots:
         for (QWidget* container :
              {ui.mZorLinkWidget, ui.mVarkWidget, ui.mZarnHdmiWidget, ui.mZarnSdiWidget, ui.mUnknownWidget}) {
             QCOMPARE(container->geometry(), QRect(0, 40, 709, 470));
-            QCOMPARE(container->parentWidget(), &window);  // direct children, moved below the menu bar
+            QCOMPARE(container->parentWidget(), &window); // direct children, moved below the menu bar
         }
         QCOMPARE(ui.mUpdateAllButton->text(), QString("Update All"));
         QCOMPARE(ui.mAutoUpdateCheckBox->text(), QString("Auto Update"));
@@ -359,7 +377,7 @@ private slots:
             QVERIFY(link->openExternalLinks());
             QVERIFY(link->text().contains("<a href=\"https://"));
         }
-        container.show();  // lays out the tab pages
+        container.show(); // lays out the tab pages
         QVERIFY(QTest::qWaitForWindowExposed(&container));
         SaveSnapshot(&container, page.name);
         for (int i = 1; i < tabs->count(); ++i) {
@@ -384,12 +402,12 @@ private slots:
 
     void manualsWritten()
     {
-        for (const char* file : {"YLO_Zor-Link_manual_v1.0.pdf", "YLO_VARK_manual_v1.0.pdf",
-                                 "YLO_ZARN-HDMI_and_SDI_Manual_v1.0.pdf"}) {
+        for (const char* file :
+             {"YLO_Zor-Link_manual_v1.0.pdf", "YLO_VARK_manual_v1.0.pdf", "YLO_ZARN-HDMI_and_SDI_Manual_v1.0.pdf"}) {
             QFile pdf(QDir(QLIX_DOCUMENTATION_DIR).filePath(file));
             QVERIFY2(pdf.open(QIODevice::ReadOnly), file);
             QVERIFY2(pdf.read(5) == "%PDF-", file);
-            QVERIFY2(pdf.size() > 20000, file);  // text, fonts and the module pictures
+            QVERIFY2(pdf.size() > 20000, file); // text, fonts and the module pictures
         }
     }
 };

@@ -26,30 +26,37 @@ QString gText;
 unsigned gNumber;
 bool gFlag;
 
-int ReadText(CCmdEngine& e, int (CCmdEngine::*get)(QString&))
-{
-    return (e.*get)(gText);
-}
-
 std::vector<AccessorCase> Catalogue()
 {
     using E = CCmdEngine;
     return {
         {"GetSystemName", [](E& e) { return e.GetSystemName(gText); }, "PGID", 264, {}, {}},
         {"SetSystemName", [](E& e) { return e.SetSystemName("Studio", gText); }, "PSID", 264, {}, "Studio"},
-        {"GetFirmwareVersion", [](E& e) { return ReadText(e, &E::GetFirmwareVersion); }, "PGID", 513, {}, {}},
-        {"GetSafebootVersion", [](E& e) { return ReadText(e, &E::GetSafebootVersion); }, "PGID", 516, {}, {}},
-        {"GetBootloaderVersion", [](E& e) { return ReadText(e, &E::GetBootloaderVersion); }, "PGID", 517, {}, {}},
+        {"GetFirmwareVersion", [](E& e) { return e.GetFirmwareVersion(gText); }, "PGID", 513, {}, {}},
+        {"GetSafebootVersion", [](E& e) { return e.GetSafebootVersion(gText); }, "PGID", 516, {}, {}},
+        {"GetBootloaderVersion", [](E& e) { return e.GetBootloaderVersion(gText); }, "PGID", 517, {}, {}},
         {"GetSafebootMode", [](E& e) { return e.GetSafebootMode(gNumber); }, "PG32", 0x50040000, {}, {}},
         {"GetIpMode control", [](E& e) { return e.GetIpMode(kControl, gNumber); }, "PG32", 257, {}, {}},
         {"GetIpMode media", [](E& e) { return e.GetIpMode(kMedia, gNumber); }, "PG32", 42, {}, {}},
         {"SetIpMode control", [](E& e) { return e.SetIpMode(kControl, 1); }, "PSID", 257, 1, {}},
         {"SetIpMode media", [](E& e) { return e.SetIpMode(kMedia, 2); }, "PSID", 42, 2, {}},
-        {"SetStaticIpAddress media", [](E& e) { return e.SetStaticIpAddress(kMedia, "10.0.0.2"); }, "PSID", 43, {},
+        {"SetStaticIpAddress media",
+         [](E& e) { return e.SetStaticIpAddress(kMedia, "10.0.0.2"); },
+         "PSID",
+         43,
+         {},
          "10.0.0.2"},
-        {"SetStaticSubnetMask media", [](E& e) { return e.SetStaticSubnetMask(kMedia, "255.0.0.0"); }, "PSID", 44,
-         {}, "255.0.0.0"},
-        {"SetStaticGateway media", [](E& e) { return e.SetStaticGateway(kMedia, "10.0.0.1"); }, "PSID", 45, {},
+        {"SetStaticSubnetMask media",
+         [](E& e) { return e.SetStaticSubnetMask(kMedia, "255.0.0.0"); },
+         "PSID",
+         44,
+         {},
+         "255.0.0.0"},
+        {"SetStaticGateway media",
+         [](E& e) { return e.SetStaticGateway(kMedia, "10.0.0.1"); },
+         "PSID",
+         45,
+         {},
          "10.0.0.1"},
         {"GetIpAddress control", [](E& e) { return e.GetIpAddress(kControl, gText); }, "PGID", 261, {}, {}},
         {"GetIpAddress media", [](E& e) { return e.GetIpAddress(kMedia, gText); }, "PGID", 47, {}, {}},
@@ -62,17 +69,23 @@ std::vector<AccessorCase> Catalogue()
         {"GetMacAddress media", [](E& e) { return e.GetMacAddress(kMedia, gText); }, "PGID", 49, {}, {}},
         {"GetDhcpAddress control", [](E& e) { return e.GetDhcpAddress(kControl, gText); }, "PGST", 266, {}, {}},
         {"GetDhcpAddress media", [](E& e) { return e.GetDhcpAddress(kMedia, gText); }, "PGST", 50, {}, {}},
-        {"GetNetworkApplyCount control", [](E& e) { return e.GetNetworkApplyCount(kControl, gNumber); }, "PG32",
-         267, {}, {}},
-        {"GetNetworkApplyCount media", [](E& e) { return e.GetNetworkApplyCount(kMedia, gNumber); }, "PG32", 51, {},
+        {"GetNetworkApplyCount control",
+         [](E& e) { return e.GetNetworkApplyCount(kControl, gNumber); },
+         "PG32",
+         267,
+         {},
+         {}},
+        {"GetNetworkApplyCount media",
+         [](E& e) { return e.GetNetworkApplyCount(kMedia, gNumber); },
+         "PG32",
+         51,
+         {},
          {}},
         {"SetNetworkApplyCount media", [](E& e) { return e.SetNetworkApplyCount(kMedia, 9); }, "PSID", 51, 9, {}},
-        {"GetUPnPHostEnabled control", [](E& e) { return e.GetUPnPHostEnabled(kControl, gFlag); }, "PG32", 269, {},
-         {}},
+        {"GetUPnPHostEnabled control", [](E& e) { return e.GetUPnPHostEnabled(kControl, gFlag); }, "PG32", 269, {}, {}},
         {"GetUPnPHostEnabled media", [](E& e) { return e.GetUPnPHostEnabled(kMedia, gFlag); }, "PG32", 60, {}, {}},
         {"SetUPnPHostEnabled true", [](E& e) { return e.SetUPnPHostEnabled(kControl, true); }, "PSID", 269, 1, {}},
-        {"SetUPnPHostEnabled false", [](E& e) { return e.SetUPnPHostEnabled(kControl, false); }, "PSID", 269, 0,
-         {}},
+        {"SetUPnPHostEnabled false", [](E& e) { return e.SetUPnPHostEnabled(kControl, false); }, "PSID", 269, 0, {}},
         {"GetLinkUp control", [](E& e) { return e.GetLinkUp(kControl, gFlag); }, "PG32", 270, {}, {}},
         {"GetLinkUp media", [](E& e) { return e.GetLinkUp(kMedia, gFlag); }, "PG32", 53, {}, {}},
         {"GetWebAuthEnabled", [](E& e) { return e.GetWebAuthEnabled(gFlag); }, "PG32", 0x32090000, {}, {}},
@@ -116,8 +129,9 @@ TEST(Catalogue, EveryAccessorSendsItsIdentifier)
             ASSERT_EQ(sent[0].payload.size(), 8u) << c.label;
             EXPECT_EQ(sent[0].Word(1), *c.valueWord) << c.label;
         }
-        if (!c.text.empty())
+        if (!c.text.empty()) {
             EXPECT_EQ(sent[0].Tail(4), Bytes(c.text + std::string(1, '\0'))) << c.label;
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <thread>
 
 using namespace std::literals;
 
@@ -141,9 +142,13 @@ TEST_F(RecvResponseOnPty, TooLongLengthLeavesPayloadUnread)
 // Largest payloads the limits allow arrive intact through the real port.
 TEST_F(RecvResponseOnPty, AcceptsPayloadAtTheMaximumLength)
 {
-    std::string big(16396 - 12, 'q');
-    ASSERT_TRUE(pty.WriteMaster(WirePacket("PIDC", Payload({264, 0, 1}, big))));
+    const std::string big(16396 - 12, 'q');
+    // More than the pty buffers: the module side writes while the reception runs.
+    bool written = false;
+    std::thread module([&] { written = pty.WriteMaster(WirePacket("PIDC", Payload({264, 0, 1}, big))); });
     std::string text;
     EXPECT_EQ(protocol->RecvResponse(PktType("PGID"), text), ePktOk);
+    module.join();
+    EXPECT_TRUE(written);
     EXPECT_EQ(text, big);
 }

@@ -182,6 +182,10 @@ KermitReceiverOptions Variant(int v)
         o.attributes = false;
         o.maxlx = 500;
         break;
+    case 3: // sliding windows and very long packets offered
+        o.window = 8;
+        o.maxlx = 9024;
+        break;
     default:
         break;
     }
@@ -201,9 +205,11 @@ TEST_P(KermitPeerTest, ReceivesByteIdenticalFile)
 
     std::vector<std::string> argv;
     if (peer == Peer::eGkermit)
-        argv = {"gkermit", "-q", "-i", "-s", file.filename().string()};
+        argv = {"gkermit", "-q", "-i", "-P", "-s", file.filename().string()};
     else
-        argv = {"kermit", "-Y", "-H", "-B", "-q", "-i", "-C", "set exit hangup off", "-s", file.filename().string()};
+        argv = {"kermit", "-Y", "-H", "-B", "-q", "-C",
+                "set file names literal, set file type binary, set exit hangup off, send " +
+                    file.filename().string() + ", exit"};
 
     PeerResult r = RunPeer(argv, Variant(variant), mDir);
     ASSERT_EQ(r.state, KermitReceiver::State::eDone) << r.error;
@@ -215,6 +221,10 @@ TEST_P(KermitPeerTest, ReceivesByteIdenticalFile)
         EXPECT_EQ(r.files[0].announcedSize, (long long)content.size());
     }
     EXPECT_EQ(r.exitStatus, 0);
+    if (variant == 0) {
+        EXPECT_EQ(r.blockCheck, 3);
+        EXPECT_TRUE(r.repeat);
+    }
     if (variant == 1) {
         EXPECT_EQ(r.blockCheck, 1);
         EXPECT_TRUE(r.eightBit);
@@ -235,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(Senders, KermitPeerTest,
                          CaseName);
 INSTANTIATE_TEST_SUITE_P(ReceiverVariants, KermitPeerTest,
                          ::testing::Combine(::testing::Values(Peer::eGkermit, Peer::eCkermit), ::testing::Values(3),
-                                            ::testing::Values(1, 2)),
+                                            ::testing::Values(1, 2, 3)),
                          CaseName);
 
 } // namespace

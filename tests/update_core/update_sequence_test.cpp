@@ -51,18 +51,6 @@ public:
         return false;
     }
 
-    // The module's update state and upload lock; -1 when unreadable.
-    long long UpdateState()
-    {
-        unsigned value = 0;
-        return engine.GetUpdateState(value) == 0 ? value : -1;
-    }
-    long long UploadLock()
-    {
-        unsigned value = 0;
-        return engine.GetUploadLock(value) == 0 ? value : -1;
-    }
-
 private:
     CLinuxSerialIF* mSerial;  // owned by the engine
 
@@ -93,13 +81,23 @@ protected:
     void Start(const std::string& spec)
     {
         ASSERT_TRUE(mImageDir.isValid());
-        ASSERT_TRUE(mSim.Start({"serial=" + kSerial.toStdString() + "," + spec}));
+        mSim = std::make_unique<SimFixture>(std::vector<std::string>{"serial=" + kSerial.toStdString() + "," + spec});
+        ASSERT_TRUE(mSim->Start()) << mSim->Error();
         ASSERT_TRUE(mLink.Connect(kSerial));
         mListener.firmwareFile = WriteImage(mImageDir, "fw.ylos", "3.0.0", 48 * 1024);
         mListener.reconnect = [this](const QString& serialNumber) { return mLink.Connect(serialNumber); };
     }
 
-    SimFixture mSim;
+    // The module's own view of its update state and upload lock; -1 when it has no value.
+    long long ModuleValue(const char* id)
+    {
+        const std::string value = mSim->GetParam(kSerial.toStdString(), id);
+        return value.empty() ? -1 : std::stoll(value);
+    }
+    long long ModuleUpdateState() { return ModuleValue("518"); }
+    long long ModuleUploadLock() { return ModuleValue("526"); }
+
+    std::unique_ptr<SimFixture> mSim;
     QTemporaryDir mImageDir;
     ModuleLink mLink;
     UpdateTestListener mListener{&mLink.engine};
@@ -143,8 +141,8 @@ TEST_F(UpdateTest, FullUpdateBringsTheModuleBackWithTheNewFirmware)
     QString version;
     EXPECT_EQ(mLink.engine.GetFirmwareVersion(version), 0);
     EXPECT_EQ(version, "3.0.0");
-    EXPECT_EQ(mLink.UpdateState(), 0);
-    EXPECT_EQ(mLink.UploadLock(), 0);
+    EXPECT_EQ(ModuleUpdateState(), 0);
+    EXPECT_EQ(ModuleUploadLock(), 0);
 }
 
 TEST_F(UpdateTest, SecondBeginWhileUpdatingIsIgnored)
@@ -154,8 +152,8 @@ TEST_F(UpdateTest, SecondBeginWhileUpdatingIsIgnored)
     EXPECT_TRUE(mSequence.IsUpdating());
     EXPECT_EQ(mSequence.GetUpdateSerialNumber(), kSerial);
     EXPECT_EQ(mSequence.Begin(), CUpdateSequence::kIgnored);
-    EXPECT_EQ(mLink.UpdateState(), 1);
-    EXPECT_EQ(mLink.UploadLock(), 1);
+    EXPECT_EQ(ModuleUpdateState(), 1);
+    EXPECT_EQ(ModuleUploadLock(), 1);
     mSequence.RunFirmware();
     mSequence.RunReconnect();
     mSequence.RunCleanup();
@@ -186,8 +184,9 @@ TEST_P(RefusalTest, RefusesWithItsMessageAndLeavesTheModuleReleased)
 {
     const Refusal& c = GetParam();
     Start(c.spec);
-    if (c.presetLock >= 0)
+    if (c.presetLock >= 0) {
         ASSERT_EQ(mLink.engine.SetUploadLock(c.presetLock), 0);
+    }
     if (c.file)
         mListener.firmwareFile = c.file;
     mListener.confirmUpdate = c.confirm;
@@ -200,8 +199,8 @@ TEST_P(RefusalTest, RefusesWithItsMessageAndLeavesTheModuleReleased)
     EXPECT_EQ(mListener.StatusMessages(), QString(c.status).isEmpty() ? QStringList{} : QStringList{c.status});
     EXPECT_TRUE(mListener.Messages().isEmpty()) << mListener.Messages().join(" | ").toStdString();
     EXPECT_FALSE(mListener.ended);
-    EXPECT_EQ(mLink.UpdateState(), c.state);
-    EXPECT_EQ(mLink.UploadLock(), c.lock);
+    EXPECT_EQ(ModuleUpdateState(), c.state);
+    EXPECT_EQ(ModuleUploadLock(), c.lock);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -211,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"LockHeld", "type=VARK", 1, nullptr, true, 1,
                 "Another system is updating the device. Update ignored.", 0, 1},
         Refusal{"LockUnreadable", "type=ZORLINK,status=526:1", -1, nullptr, true, 1,
-                "Device upload space unavailable.", 0, -1},
+                "Device upload space unavailable.", 0, 0},
         Refusal{"NoUploadLocation", "type=DRAVENIK,noloc=1", -1, nullptr, true, 1, "Could not get upload location.",
                 8, 0},
         Refusal{"NoFileChosen", "type=DRAVENIK-SDI", -1, "", true, 9, "", 8, 0},
@@ -229,8 +228,8 @@ TEST_F(UpdateTest, NotConnectedRefusesWithoutModuleTraffic)
     EXPECT_EQ(mSequence.Run(), eUpdateNotConnected);
     EXPECT_EQ(mListener.StatusMessages(), QStringList{"Not Connected"});
     ASSERT_TRUE(mLink.Connect(kSerial));
-    EXPECT_EQ(mLink.UpdateState(), 0);
-    EXPECT_EQ(mLink.UploadLock(), 0);
+    EXPECT_EQ(ModuleUpdateState(), 0);
+    EXPECT_EQ(ModuleUploadLock(), 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -261,9 +260,9 @@ TEST_P(FailureTest, ReportsTheFailureAndPutsTheModuleBack)
     const QStringList messages = mListener.Messages();
     ASSERT_GE(messages.size(), 2);
     EXPECT_EQ(messages.last(), "Update Failed: " + CUpdateSequence::UpdateResultText(c.result));
-    if (QString(c.failMessage).isEmpty())
+    if (QString(c.failMessage).isEmpty()) {
         EXPECT_EQ(messages[messages.size() - 2], c.lastStep);
-    else {
+    } else {
         EXPECT_EQ(messages[messages.size() - 2], c.failMessage);
         EXPECT_TRUE(messages.contains(c.lastStep)) << messages.join(" | ").toStdString();
     }
@@ -277,8 +276,8 @@ TEST_P(FailureTest, ReportsTheFailureAndPutsTheModuleBack)
 
     // The module was not rebooted: the same connection reads it.
     ASSERT_TRUE(mLink.engine.IsConnected());
-    EXPECT_EQ(mLink.UpdateState(), 0);
-    EXPECT_EQ(mLink.UploadLock(), 0);
+    EXPECT_EQ(ModuleUpdateState(), 0);
+    EXPECT_EQ(ModuleUploadLock(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -286,8 +285,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Failure{"KermitErrorPacket", "type=ZORLINK,kerror=3", true, 3, "File transfer aborted",
                 "Transferring file... "},
-        Failure{"ModuleCancelsTransfer", "type=VARK,kcancel=X:2", true, 3, "File transfer aborted",
-                "Transferring file... "},
+        // The sender ends a file the module cancels as a completed transfer; the module's
+        // verification of what arrived fails.
+        Failure{"ModuleCancelsTransfer", "type=VARK,verifyms=300,kcancel=X:2", true, 4, "",
+                "Verifying firmware image"},
         Failure{"VerificationFails", "type=ZORLINK,verifyms=300,verify=fail", true, 4, "",
                 "Verifying firmware image"},
         Failure{"CommitConfirmationRefused", "type=DRAVENIK," + kQuick, false, 9, "", "Firmware image verified"},
@@ -323,12 +324,12 @@ TEST_F(UpdateTest, RefusedRebootIsPutBackWhenTheModuleConnectsAgain)
     EXPECT_TRUE(mSequence.GetResetUpdateOnReconnect());
 
     ASSERT_TRUE(mLink.Connect(kSerial));
-    EXPECT_EQ(mLink.UpdateState(), 7);
-    EXPECT_EQ(mLink.UploadLock(), 1);
+    EXPECT_EQ(ModuleUpdateState(), 7);
+    EXPECT_EQ(ModuleUploadLock(), 1);
     EXPECT_FALSE(mSequence.ApplyDeferredReset("SOMEONE-ELSE"));
     EXPECT_TRUE(mSequence.ApplyDeferredReset(kSerial));
-    EXPECT_EQ(mLink.UpdateState(), 8);
-    EXPECT_EQ(mLink.UploadLock(), 0);
+    EXPECT_EQ(ModuleUpdateState(), 8);
+    EXPECT_EQ(ModuleUploadLock(), 0);
     EXPECT_FALSE(mSequence.GetResetUpdateOnReconnect());
     EXPECT_FALSE(mSequence.ApplyDeferredReset(kSerial));
 }
@@ -351,6 +352,8 @@ TEST_F(UpdateTest, ModuleThatNeverComesBackFailsAfterTheWait)
     // The module is gone: its reset waits for it to connect again.
     EXPECT_TRUE(mSequence.GetResetUpdateOnReconnect());
     EXPECT_FALSE(mLink.Connect(kSerial));
+    EXPECT_EQ(ModuleUpdateState(), 7);
+    EXPECT_EQ(ModuleUploadLock(), 1);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ const SimLanIds kMediaLan = {42, 43, 44, 45, 47, 48, 46, 49, 50, 51, 60, 53};
 namespace {
 
 const char kDefaultWebPassword[] = "kumquats";
-const char kUploadLocation[] = "/var/upload";
+const char kUploadPath[] = "/var/upload";
 constexpr int64_t kRebootAfterAnswerMs = 300;
 
 bool IsIpv4(const std::string& text)
@@ -204,7 +204,7 @@ void SimModule::BuildParameters()
     AddNumber(kReboot, 0, true, false);
     AddText(kVerifyFileName, "", true);
     AddNumber(kUploadLock, 0, true);
-    AddText(kUploadLocation, mSpec.noUploadLocation ? "" : kUploadLocation, false);
+    AddText(kUploadLocation, mSpec.noUploadLocation ? "" : kUploadPath, false);
     if (mSpec.type == "VARK") {
         AddNumber(kVarkBusy1, mSpec.varkBusy ? 2 : 1, false);
         AddNumber(kVarkBusy2, mSpec.varkBusy ? 2 : 3, false);
@@ -697,7 +697,7 @@ bool SimModule::ApplyOptions(const std::string& options, std::string* error)
         mParams[kVarkBusy1].number = mSpec.varkBusy ? 2 : 1;
         mParams[kVarkBusy2].number = mSpec.varkBusy ? 2 : 3;
     }
-    mParams[kUploadLocation].value = mSpec.noUploadLocation ? "" : kUploadLocation;
+    mParams[kUploadLocation].value = mSpec.noUploadLocation ? "" : kUploadPath;
     mParams[kSerialNumber].value = mSpec.serialAlternate ? "0" : mSpec.serial;
     mParams[kSafebootMode].number = mSpec.safebootMode ? 1 : 0;
     mParams[kControlLan.link].number = mSpec.linkUp ? 1 : 0;

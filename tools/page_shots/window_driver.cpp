@@ -1,0 +1,59 @@
+#include "window_driver.h"
+
+#include "main_window.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QThread>
+
+namespace WindowDriver {
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return condition();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+bool WaitShown(MainWindow& window, int timeoutMs)
+{
+    return WaitFor([&] { return window.isVisible(); }, timeoutMs);
+}
+
+bool WaitIdle(MainWindow& window, int timeoutMs)
+{
+    return WaitFor([&] { return !window.IsDiscovering() && window.mDiscoverPending == 0; }, timeoutMs);
+}
+
+bool SelectEntry(MainWindow& window, int index, int timeoutMs)
+{
+    QComboBox* combo = window.ui.mGlobalDeviceComboBox;
+    if (index < 0 || index >= combo->count())
+        return false;
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+    return WaitFor([&] { return window.CmdEngine()->IsConnected(); }, timeoutMs);
+}
+
+void Settle(MainWindow& window, int ms)
+{
+    (void)window;
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+}
+
+QWidget* ActiveModal()
+{
+    return QApplication::activeModalWidget();
+}
+
+}  // namespace WindowDriver
