@@ -90,6 +90,8 @@ bool MainWindow::RefreshUnknownPageHeader(DevicePage& page)
     page.infoAuthenticationLineEdit->clear();
     page.control.lanStatusLabel->hide();
     page.imageUSBStatusLabel->hide();
+    // Without a module the network fields stay disabled and the status labels hidden.
+    RefreshEnabledStates(page);
     return false;
 }
 

@@ -56,6 +56,20 @@ std::string ReceivedFile(const std::string& dir)
     return found;
 }
 
+// Changes the process's working directory for the lifetime of the object.
+class CWorkingDirectory
+{
+public:
+    explicit CWorkingDirectory(const std::string& dir) : mPrevious(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(dir);
+    }
+    ~CWorkingDirectory() { std::filesystem::current_path(mPrevious); }
+
+private:
+    std::filesystem::path mPrevious;
+};
+
 class KermitPeerTransfer : public testing::TestWithParam<std::tuple<int, int>>
 {
 };
@@ -68,15 +82,19 @@ TEST_P(KermitPeerTransfer, ReceivedFileIsIdentical)
         GTEST_SKIP() << peer.name << " is not installed";
     CTempDir source;
     CTempDir target;
-    const std::string path = source.Write(std::string(content.name) + ".ylos", content.bytes);
+    const std::string name = std::string(content.name) + ".ylos";
+    source.Write(name, content.bytes);
+    // The receivers keep the path the sender names: send a bare name, from the source directory,
+    // so that the copy lands in the receiver's own directory and never on the original.
+    CWorkingDirectory here(source.Path());
     PtyPair pty;
     CPeerProcess receiver(peer.argv(pty.SlavePath()), target.Path(), pty.SlavePath(), peer.stdioOnTty);
     CFdSerialPort port(pty.MasterFd(), 50);
-    ASSERT_TRUE(TransferFile(&port, nullptr, path));
+    ASSERT_TRUE(TransferFile(&port, nullptr, name));
     EXPECT_EQ(receiver.Wait(15000), 0);
     const std::string received = ReceivedFile(target.Path());
     ASSERT_FALSE(received.empty());
-    EXPECT_EQ(std::filesystem::path(received).filename(), std::filesystem::path(path).filename());
+    EXPECT_EQ(std::filesystem::path(received).filename(), name);
     EXPECT_TRUE(ReadWholeFile(received) == content.bytes) << "received file differs";
 }
 

@@ -127,8 +127,14 @@ struct Sample {
     std::vector<uint8_t> (*make)();
 };
 
-std::vector<uint8_t> Empty() { return {}; }
-std::vector<uint8_t> OneByte() { return {0x8D}; }
+std::vector<uint8_t> Empty()
+{
+    return {};
+}
+std::vector<uint8_t> OneByte()
+{
+    return {0x8D};
+}
 std::vector<uint8_t> Random300K()
 {
     std::mt19937 rng(12345);
@@ -149,7 +155,8 @@ std::vector<uint8_t> AllBytes()
     return v;
 }
 
-const Sample kSamples[] = {{"empty", Empty}, {"one_byte", OneByte}, {"random_300k", Random300K}, {"all_bytes", AllBytes}};
+const Sample kSamples[] = {
+    {"empty", Empty}, {"one_byte", OneByte}, {"random_300k", Random300K}, {"all_bytes", AllBytes}};
 
 enum class Peer { eGkermit, eCkermit };
 
@@ -158,9 +165,9 @@ class KermitPeerTest : public ::testing::TestWithParam<std::tuple<Peer, int, int
 protected:
     void SetUp() override
     {
-        mDir = fs::temp_directory_path() / ("qlix-kermit-" + std::to_string(getpid()) + "-" +
-                                             std::to_string(std::get<1>(GetParam())) + "-" +
-                                             std::to_string(std::get<2>(GetParam())));
+        mDir = fs::temp_directory_path() /
+               ("qlix-kermit-" + std::to_string(getpid()) + "-" + std::to_string(std::get<1>(GetParam())) + "-" +
+                std::to_string(std::get<2>(GetParam())));
         fs::create_directories(mDir);
     }
     void TearDown() override { fs::remove_all(mDir); }
@@ -201,15 +208,21 @@ TEST_P(KermitPeerTest, ReceivesByteIdenticalFile)
     const Sample& sample = kSamples[sampleIndex];
     std::vector<uint8_t> content = sample.make();
     fs::path file = mDir / (std::string(sample.name) + ".ylos");
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(content.data()), std::streamsize(content.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(content.data()), std::streamsize(content.size()));
 
     std::vector<std::string> argv;
     if (peer == Peer::eGkermit)
         argv = {"gkermit", "-q", "-i", "-P", "-s", file.filename().string()};
     else
-        argv = {"kermit", "-Y", "-H", "-B", "-q", "-C",
-                "set file names literal, set file type binary, set exit hangup off, send " +
-                    file.filename().string() + ", exit"};
+        argv = {"kermit",
+                "-Y",
+                "-H",
+                "-B",
+                "-q",
+                "-C",
+                "set file names literal, set file type binary, set exit hangup off, send " + file.filename().string() +
+                    ", exit"};
 
     PeerResult r = RunPeer(argv, Variant(variant), mDir);
     ASSERT_EQ(r.state, KermitReceiver::State::eDone) << r.error;

@@ -121,13 +121,13 @@ TEST(SimEndToEnd, UnplugAndPlugReplaceThePort)
 {
     SimFixture sim({"type=VARK,serial=42"});
     ASSERT_TRUE(sim.Start()) << sim.Error();
-    const std::string firstSlave = sim.SlavePath("42");
     Link link;
     ASSERT_TRUE(link.OpenSerial("42"));
     EXPECT_EQ(link.Transact("HWDY", {2}, "", nullptr), 0);
 
     ASSERT_TRUE(sim.Unplug("42"));
     EXPECT_TRUE(sim.WaitRemoved("42", 1000));
+    EXPECT_EQ(link.Transact("HWDY", {2}, "", nullptr), ePktTimedOut) << "the old port is dead";
     link.port.Enumerate();
     EXPECT_EQ(link.port.GetPortCount(), 0);
 
@@ -136,7 +136,6 @@ TEST(SimEndToEnd, UnplugAndPlugReplaceThePort)
     ASSERT_TRUE(link.OpenSerial("42"));
     EXPECT_EQ(link.Transact("HWDY", {2}, "", nullptr), 0);
     EXPECT_FALSE(sim.SlavePath("42").empty());
-    (void)firstSlave;
 }
 
 TEST(SimEndToEnd, FirmwareUpdateThroughTheProgramsKermitSender)

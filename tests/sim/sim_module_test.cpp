@@ -130,11 +130,10 @@ TEST(SimFraming, ParsesTheDocumentedRequestsAndAnswers)
     SimRxEvent identity = h.Exchange(Hex("48 55 52 55 5F 02 29 66 ")).at(0);
     EXPECT_EQ(SimPktName(identity.type), "IAMA");
     EXPECT_EQ(std::string(identity.payload.begin(), identity.payload.end()), "DRAVENIK");
-    EXPECT_EQ(h.Raw(Hex("48 55 52 55 5F 02 29 66 ")),
-              [] {
-                  Bytes b = SimFramePacket(SimPktType("IAMA"), Bytes{'D', 'R', 'A', 'V', 'E', 'N', 'I', 'K'});
-                  return std::string(b.begin(), b.end());
-              }());
+    EXPECT_EQ(h.Raw(Hex("48 55 52 55 5F 02 29 66 ")), [] {
+        Bytes b = SimFramePacket(SimPktType("IAMA"), Bytes{'D', 'R', 'A', 'V', 'E', 'N', 'I', 'K'});
+        return std::string(b.begin(), b.end());
+    }());
     SimRxEvent hello = h.Exchange(Hex("48 57 44 59 00 00 00 04 00 00 00 02 4E 11 58 DD ")).at(0);
     EXPECT_EQ(SimPktName(hello.type), "HIYA");
     EXPECT_EQ(SimGetWord(hello.payload, 0), 2u);

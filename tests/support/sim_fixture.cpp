@@ -50,9 +50,15 @@ SimFixture::SimFixture(std::vector<std::string> moduleSpecs, std::vector<std::st
 {
 }
 
-SimFixture::~SimFixture() { Stop(); }
+SimFixture::~SimFixture()
+{
+    Stop();
+}
 
-std::string SimFixture::PortPath(const std::string& serial) const { return mDir + "/" + serial; }
+std::string SimFixture::PortPath(const std::string& serial) const
+{
+    return mDir + "/" + serial;
+}
 
 bool SimFixture::Start()
 {
@@ -68,8 +74,8 @@ bool SimFixture::Start()
     fs::create_directories(mDir);
     fs::create_directories(UploadDir());
 
-    std::vector<std::string> args = {SimulatorPath(),  "--dir",        mDir,          "--transcript",
-                                     TranscriptPath(), "--upload-dir", UploadDir(),   "--quit-on-eof"};
+    std::vector<std::string> args = {SimulatorPath(),  "--dir",        mDir,        "--transcript",
+                                     TranscriptPath(), "--upload-dir", UploadDir(), "--quit-on-eof"};
     for (const std::string& spec : mSpecs) {
         args.push_back("--module");
         args.push_back(spec);
@@ -175,9 +181,15 @@ std::string SimFixture::Command(const std::string& line)
     return reply.empty() ? "ERR no reply" : reply;
 }
 
-bool SimFixture::Unplug(const std::string& serial) { return Command("unplug " + serial) == "OK"; }
+bool SimFixture::Unplug(const std::string& serial)
+{
+    return Command("unplug " + serial) == "OK";
+}
 
-bool SimFixture::Plug(const std::string& serial) { return Command("plug " + serial).rfind("OK", 0) == 0; }
+bool SimFixture::Plug(const std::string& serial)
+{
+    return Command("plug " + serial).rfind("OK", 0) == 0;
+}
 
 bool SimFixture::SetParam(const std::string& serial, const std::string& param, const std::string& value)
 {

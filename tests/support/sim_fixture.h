@@ -31,11 +31,11 @@ public:
     bool IsRunning() const { return mPid > 0; }
     const std::string& Error() const { return mError; }
 
-    const std::string& Dir() const { return mDir; }           // the published port directory
-    std::string PortPath(const std::string& serial) const;    // Dir()/serial
+    const std::string& Dir() const { return mDir; }        // the published port directory
+    std::string PortPath(const std::string& serial) const; // Dir()/serial
     std::string TranscriptPath() const { return mWorkDir + "/transcript.jsonl"; }
     std::string UploadDir() const { return mWorkDir + "/uploads"; } // received files: <serial>-<name>
-    std::string WorkDir() const { return mWorkDir; }          // scratch space that Stop removes
+    std::string WorkDir() const { return mWorkDir; }                // scratch space that Stop removes
 
     // One control command (see README); returns the reply line, "ERR ..." on failure.
     std::string Command(const std::string& line);

@@ -25,7 +25,9 @@ uint32_t WireCrc(std::string_view type, const std::vector<uint8_t>& payload)
 {
     const auto header = Bytes(type) + Be32(uint32_t(payload.size()));
     uLong crc = crc32(0, header.data(), uInt(header.size()));
-    return uint32_t(crc32(crc, payload.data(), uInt(payload.size())));
+    if (!payload.empty()) // zlib treats a null buffer as a request for the initial value
+        crc = crc32(crc, payload.data(), uInt(payload.size()));
+    return uint32_t(crc);
 }
 
 std::vector<uint8_t> WirePacket(std::string_view type, const std::vector<uint8_t>& payload)

@@ -7,10 +7,22 @@ namespace {
 constexpr char kSoh = 0x01;
 constexpr size_t kMaxPacket = 10000;
 
-char ToChar(int x) { return char(x + 32); }
-int UnChar(char c) { return int(uint8_t(c)) - 32; }
-char Ctl(char c) { return char(uint8_t(c) ^ 64); }
-bool IsPrefixChar(char c) { return (c >= 33 && c <= 62) || (c >= 96 && c <= 126); }
+char ToChar(int x)
+{
+    return char(x + 32);
+}
+int UnChar(char c)
+{
+    return int(uint8_t(c)) - 32;
+}
+char Ctl(char c)
+{
+    return char(uint8_t(c) ^ 64);
+}
+bool IsPrefixChar(char c)
+{
+    return (c >= 33 && c <= 62) || (c >= 96 && c <= 126);
+}
 
 uint16_t KermitCrc(const std::string& text)
 {

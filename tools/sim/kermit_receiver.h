@@ -19,10 +19,10 @@ struct KermitReceiverOptions {
     int blockCheck = 3;      // check type offered (1, 2 or 3)
     char repeatPrefix = '~'; // ' ' offers no repeat prefixing
     char eightBitPrefix = 'Y';
-    int idleTimeoutMs = 0;   // 0: use the sender's TIME field (at least 2 s)
-    int maxTimeouts = 4;     // consecutive time-outs before giving up
+    int idleTimeoutMs = 0; // 0: use the sender's TIME field (at least 2 s)
+    int maxTimeouts = 4;   // consecutive time-outs before giving up
     // Misbehaviour, counted in data packets (1 = the first "D" packet).
-    char cancelWith = 0;     // 'X' or 'Z' in the acknowledgement of data packet cancelAt
+    char cancelWith = 0; // 'X' or 'Z' in the acknowledgement of data packet cancelAt
     unsigned cancelAt = 0;
     unsigned nakEvery = 0;     // first arrival of every n-th data packet is answered with a NAK
     unsigned corruptEvery = 0; // first acknowledgement of every n-th data packet has a bad check

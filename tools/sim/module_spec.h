@@ -10,7 +10,7 @@
 // comma-separated key=value pairs (a comma inside a value is written "\,"). See README.md.
 struct ModuleSpec {
     std::string type = "ZORLINK";
-    std::string name;              // system name; empty: the display name of the type
+    std::string name; // system name; empty: the display name of the type
     std::string serial = "10000001";
     std::string firmware = "2.1.0";
     std::string safeboot = "1.0.0";
@@ -19,12 +19,12 @@ struct ModuleSpec {
     bool safebootMode = false;
     bool linkUp = true;
     bool mediaLinkUp = true;
-    bool serialAlternate = false;  // 0x2000002 reads "0"; the serial number is at 0x50010000
+    bool serialAlternate = false; // 0x2000002 reads "0"; the serial number is at 0x50010000
     int dhcpDelayMs = 3000;
     bool dhcpOffer = true;
     int verifyMs = 1500;
     int commitMs = 2000;
-    int rebootMs = 8000;           // time away after a reboot request
+    int rebootMs = 8000; // time away after a reboot request
 
     // Faults
     bool silent = false;
@@ -34,8 +34,8 @@ struct ModuleSpec {
     std::map<uint32_t, uint32_t> status;  // parameter id -> module status 1 or 2
     bool varkBusy = false;
     bool noUploadLocation = false;
-    std::string verify = "ok";            // ok, fail, stuck
-    std::string commit = "ok";            // ok, fail, stuck0, stuck1
+    std::string verify = "ok"; // ok, fail, stuck
+    std::string commit = "ok"; // ok, fail, stuck0, stuck1
     bool noReturn = false;
     KermitReceiverOptions kermit;
 

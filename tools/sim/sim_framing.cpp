@@ -9,12 +9,12 @@ namespace {
 const std::map<uint32_t, SimPktLimits>& LimitsTable()
 {
     static const std::map<uint32_t, SimPktLimits> table = {
-        {SimPktType("HWDY"), {4, 4}},     {SimPktType("HIYA"), {4, 4}},     {SimPktType("HURU"), {0, 0}},
-        {SimPktType("IAMA"), {1, 16384}}, {SimPktType("YUHU"), {0, 0}},     {SimPktType("2U2!"), {0, 0}},
-        {SimPktType("PGID"), {4, 4}},     {SimPktType("PSID"), {4, 16388}}, {SimPktType("PGNM"), {1, 16384}},
+        {SimPktType("HWDY"), {4, 4}},     {SimPktType("HIYA"), {4, 4}},      {SimPktType("HURU"), {0, 0}},
+        {SimPktType("IAMA"), {1, 16384}}, {SimPktType("YUHU"), {0, 0}},      {SimPktType("2U2!"), {0, 0}},
+        {SimPktType("PGID"), {4, 4}},     {SimPktType("PSID"), {4, 16388}},  {SimPktType("PGNM"), {1, 16384}},
         {SimPktType("PSNM"), {1, 16384}}, {SimPktType("PIDC"), {12, 16396}}, {SimPktType("PGST"), {4, 4}},
-        {SimPktType("PSST"), {4, 16388}}, {SimPktType("PSTC"), {8, 16392}}, {SimPktType("PG32"), {4, 4}},
-        {SimPktType("PS32"), {8, 8}},     {SimPktType("P32C"), {12, 12}},   {SimPktType("EDTM"), {4, 4}},
+        {SimPktType("PSST"), {4, 16388}}, {SimPktType("PSTC"), {8, 16392}},  {SimPktType("PG32"), {4, 4}},
+        {SimPktType("PS32"), {8, 8}},     {SimPktType("P32C"), {12, 12}},    {SimPktType("EDTM"), {4, 4}},
         {SimPktType("DTMI"), {4, 4}},     {SimPktType("NACK"), {8, 8}},
     };
     return table;
@@ -124,7 +124,8 @@ void ModuleFramer::FeedByte(uint8_t byte, std::vector<SimRxEvent>& events)
         mLength = SimGetWord(mField, 0);
         mField.clear();
         if (mLength > mLimits.maxPayloadLen || mLength < mLimits.minPayloadLen) {
-            events.push_back({mLength > mLimits.maxPayloadLen ? SimRxEvent::eTooLong : SimRxEvent::eTooShort, mType, {}});
+            events.push_back(
+                {mLength > mLimits.maxPayloadLen ? SimRxEvent::eTooLong : SimRxEvent::eTooShort, mType, {}});
             Reset();
             return;
         }
@@ -161,6 +162,7 @@ void ModuleFramer::Finish(std::vector<SimRxEvent>& events)
     uint32_t crc = Crc32(header.data(), 8, 0);
     crc = Crc32(mPayload.data(), unsigned(mPayload.size()), crc);
     bool intact = crc == SimGetWord(mField, 0);
-    events.push_back({intact ? SimRxEvent::ePacket : SimRxEvent::eBadCrc, mType, intact ? mPayload : std::vector<uint8_t>{}});
+    events.push_back(
+        {intact ? SimRxEvent::ePacket : SimRxEvent::eBadCrc, mType, intact ? mPayload : std::vector<uint8_t>{}});
     Reset();
 }

@@ -580,7 +580,8 @@ void SimModule::EndFileTransfer(int64_t nowMs)
         mFiles.push_back(f);
     }
     bool ok = mKermit->GetState() == KermitReceiver::State::eDone;
-    Record(nowMs, "kermit", JsonLine().Add("text", ok ? "file reception ended" : "file reception failed: " + mKermit->Error()));
+    Record(nowMs, "kermit",
+           JsonLine().Add("text", ok ? "file reception ended" : "file reception failed: " + mKermit->Error()));
     mKermit.reset();
     mFramer.Reset();
 }

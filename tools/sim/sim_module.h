@@ -40,8 +40,8 @@ constexpr uint32_t kVarkBusy2 = 0x7D011F0A;
 
 // Identifiers of one network interface.
 struct SimLanIds {
-    uint32_t mode, staticAddress, staticMask, staticGateway, address, mask, gateway, mac, dhcpAddress, applyCount,
-        upnp, link;
+    uint32_t mode, staticAddress, staticMask, staticGateway, address, mask, gateway, mac, dhcpAddress, applyCount, upnp,
+        link;
 };
 extern const SimLanIds kControlLan;
 extern const SimLanIds kMediaLan;
@@ -83,8 +83,8 @@ private:
         bool text = false;
         bool readable = true;
         bool writable = false;
-        std::string value;     // text value
-        uint32_t number = 0;   // numeric value
+        std::string value;   // text value
+        uint32_t number = 0; // numeric value
     };
 
     void BuildParameters();

@@ -64,7 +64,8 @@ void SimPort::Close()
 void SimPort::RemoveStaleLinks(const std::string& dir, const std::string& serial)
 {
     std::string own = dir + "/" + serial;
-    struct stat st {};
+    struct stat st {
+    };
     if (lstat(own.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
         unlink(own.c_str());
     DIR* d = opendir(dir.c_str());

@@ -19,7 +19,10 @@ namespace {
 
 volatile std::sig_atomic_t gStopSignal = 0;
 
-void OnStopSignal(int) { gStopSignal = 1; }
+void OnStopSignal(int)
+{
+    gStopSignal = 1;
+}
 
 void WriteAll(int fd, const std::string& text)
 {
@@ -61,7 +64,8 @@ int64_t SimNowMs()
 
 void Simulator::InstallSignalHandlers()
 {
-    struct sigaction sa {};
+    struct sigaction sa {
+    };
     sa.sa_handler = OnStopSignal;
     sigemptyset(&sa.sa_mask);
     sigaction(SIGINT, &sa, nullptr);
@@ -76,7 +80,10 @@ Simulator::Simulator(const SimulatorOptions& options) : mOptions(options), mTran
         std::fprintf(stderr, "qlix-sim: cannot open transcript %s\n", mOptions.transcriptPath.c_str());
 }
 
-Simulator::~Simulator() { Cleanup(); }
+Simulator::~Simulator()
+{
+    Cleanup();
+}
 
 bool Simulator::AddModule(const ModuleSpec& spec, std::string* error)
 {
@@ -282,7 +289,8 @@ int Simulator::Run()
         std::strncpy(addr.sun_path, mOptions.controlPath.c_str(), sizeof addr.sun_path - 1);
         unlink(mOptions.controlPath.c_str());
         if (bind(mListenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(mListenFd, 4) != 0) {
-            std::fprintf(stderr, "qlix-sim: cannot listen on %s: %s\n", mOptions.controlPath.c_str(), std::strerror(errno));
+            std::fprintf(stderr, "qlix-sim: cannot listen on %s: %s\n", mOptions.controlPath.c_str(),
+                         std::strerror(errno));
             Cleanup();
             return 1;
         }

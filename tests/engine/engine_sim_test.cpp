@@ -1,0 +1,170 @@
+// The command engine end to end against simulated modules.
+#include "engine_test_util.h"
+#include "fixed_port_source.h"
+#include "linux_serial_if.h"
+#include "sim_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// An engine whose port lists the simulator's modules (in serial-number order).
+struct SimEngine {
+    SimFixture sim;
+    FakeAppIF app;
+    std::unique_ptr<CCmdEngine> engine;
+
+    explicit SimEngine(std::vector<std::string> specs) : sim(std::move(specs)) {}
+
+    bool Start()
+    {
+        if (!sim.Start())
+            return false;
+        auto* port = new CLinuxSerialIF(std::make_unique<FixedPortSource>(std::vector<UsbTtyDevice>{}));
+        engine = std::make_unique<CCmdEngine>(port, nullptr, &app, 0);
+        port->Enumerate();
+        return true;
+    }
+    CSerialIF* Port() { return engine->GetSerialIF(); }
+    bool ConnectTo(int index)
+    {
+        engine->ClearConnected();
+        return Port()->Open(index) && engine->Connect() == CCmdEngine::eConnectOk;
+    }
+};
+
+TEST(EngineSim, ConnectIdentifiesEveryModuleType)
+{
+    SimEngine rig({"type=ZORLINK,proto=1,serial=1001", "type=ZORLINK,serial=1002", "type=VARK,serial=1003",
+                   "type=DRAVENIK,serial=1004", "type=DRAVENIK-SDI,serial=1005", "type=dravenik,serial=1006",
+                   "type=OTHER,serial=1007"});
+    ASSERT_TRUE(rig.Start()) << rig.sim.Error();
+    ASSERT_EQ(rig.Port()->GetPortCount(), 7);
+    const int expectedIds[] = {1, 1, 2, 3, 4, 0, 0};
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_TRUE(rig.ConnectTo(i)) << "port " << i;
+        EXPECT_EQ(rig.engine->GetModuleId(), expectedIds[i]) << "port " << i;
+        EXPECT_TRUE(rig.engine->IsConnected());
+        EXPECT_EQ(rig.engine->GetProtocolVersion(), i == 0 ? 1u : 2u) << "port " << i;
+    }
+    // The protocol-1 module was never asked "HURU".
+    EXPECT_EQ(rig.sim.WaitForTranscript({"\"serial\":\"1001\"", "HURU"}, 100), "");
+    rig.Port()->Close();
+}
+
+TEST(EngineSim, ConnectToASilentModuleFails)
+{
+    SimEngine rig({"serial=2001,silent=1"});
+    ASSERT_TRUE(rig.Start()) << rig.sim.Error();
+    EXPECT_FALSE(rig.ConnectTo(0));
+    EXPECT_FALSE(rig.engine->IsConnected());
+}
+
+TEST(EngineSim, SystemNameRoundTripsAsUtf8)
+{
+    SimEngine rig({"type=VARK,serial=3001"});
+    ASSERT_TRUE(rig.Start()) << rig.sim.Error();
+    ASSERT_TRUE(rig.ConnectTo(0));
+    const QString name = QString::fromUtf8("Caf\xC3\xA9 \xE2\x98\x95 Studio");
+    QString reply;
+    EXPECT_EQ(rig.engine->SetSystemName(name, reply), 0);
+    QString read;
+    EXPECT_EQ(rig.engine->GetSystemName(read), 0);
+    EXPECT_EQ(read, name);
+    EXPECT_EQ(rig.sim.GetParam("3001", "name"), name.toStdString());
+}
+
+TEST(EngineSim, SerialNumberFallback)
+{
+    const struct {
+        const char* spec;
+        int result;
+        QString value;
+    } cases[] = {
+        {"serial=4001", 0, "4001"},
+        {"serial=4002,serialalt=1", 0, "4002"},
+        {"serial=4003,status=0x2000002:1", 0, "4003"},
+        {"serial=4004,status=0x2000002:2", 8, ""},
+        {"serial=4005,status=0x2000002:1,status=0x50010000:2", 8, ""},
+    };
+    std::vector<std::string> specs;
+    for (const auto& c : cases)
+        specs.push_back(c.spec);
+    SimEngine rig(specs);
+    ASSERT_TRUE(rig.Start()) << rig.sim.Error();
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        ASSERT_TRUE(rig.ConnectTo(i)) << cases[i].spec;
+        QString value;
+        EXPECT_EQ(rig.engine->GetSerialNumber(value), cases[i].result) << cases[i].spec;
+        EXPECT_EQ(value, cases[i].value) << cases[i].spec;
+    }
+}
+
+TEST(EngineSim, NetworkConfigurationIsAppliedPerInterface)
+{
+    SimEngine rig({"type=DRAVENIK,serial=5001"});
+    ASSERT_TRUE(rig.Start()) << rig.sim.Error();
+    ASSERT_TRUE(rig.ConnectTo(0));
+    const struct {
+        CCmdEngine::eNetIf_t netIf;
+        QString address, mask, gateway;
+    } cases[] = {
+        {CCmdEngine::eNetIfControl, "192.168.10.2", "255.255.255.0", "192.168.10.1"},
+        {CCmdEngine::eNetIfMedia, "10.20.0.2", "255.255.0.0", ""},
+    };
+    for (const auto& c : cases) {
+        unsigned countBefore = 0;
+        ASSERT_EQ(rig.engine->GetNetworkApplyCount(c.netIf, countBefore), 0);
+        EXPECT_EQ(rig.engine->SetNetworkConfig(c.netIf, c.address, c.mask, c.gateway), 0);
+        QString address, mask, gateway;
+        unsigned mode = 0, countAfter = 0;
+        EXPECT_EQ(rig.engine->GetIpAddress(c.netIf, address), 0);
+        EXPECT_EQ(rig.engine->GetSubnetMask(c.netIf, mask), 0);
+        EXPECT_EQ(rig.engine->GetGateway(c.netIf, gateway), 0);
+        EXPECT_EQ(rig.engine->GetIpMode(c.netIf, mode), 0);
+        EXPECT_EQ(rig.engine->GetNetworkApplyCount(c.netIf, countAfter), 0);
+        EXPECT_EQ(address, c.address);
+        EXPECT_EQ(mask, c.mask);
+        EXPECT_EQ(gateway, c.gateway);
+        EXPECT_EQ(mode, 2u);
+        EXPECT_EQ(countAfter, countBefore + 1);
+    }
+}
+
+TEST(EngineSim, RejectedNetworkWriteStopsTheSequence)
+{
+    SimEngine rig({"type=VARK,serial=6001"});
+    ASSERT_TRUE(rig.Start()) << rig.sim.Error();
+    ASSERT_TRUE(rig.ConnectTo(0));
+    const auto net = CCmdEngine::eNetIfControl;
+    unsigned countBefore = 0;
+    QString addressBefore;
+    ASSERT_EQ(rig.engine->GetNetworkApplyCount(net, countBefore), 0);
+    ASSERT_EQ(rig.engine->GetIpAddress(net, addressBefore), 0);
+    // The module refuses a gateway that is not a dotted IPv4 address.
+    EXPECT_EQ(rig.engine->SetNetworkConfig(net, "192.168.20.2", "255.255.255.0", "no-gateway"), 8);
+    unsigned countAfter = 0;
+    QString addressAfter;
+    EXPECT_EQ(rig.engine->GetNetworkApplyCount(net, countAfter), 0);
+    EXPECT_EQ(rig.engine->GetIpAddress(net, addressAfter), 0);
+    EXPECT_EQ(countAfter, countBefore);
+    EXPECT_EQ(addressAfter, addressBefore);
+    EXPECT_EQ(rig.sim.WaitForTranscript({"\"request\"", "\"id\":257"}, 100), "") << "mode was written";
+}
+
+TEST(EngineSim, UpdateAllowedOnlyWhenTheVarkIsIdle)
+{
+    SimEngine rig({"type=VARK,serial=7001", "type=VARK,serial=7002,busy=1", "type=DRAVENIK,serial=7003,busy=1"});
+    ASSERT_TRUE(rig.Start()) << rig.sim.Error();
+    const bool expected[] = {true, false, true};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(rig.ConnectTo(i));
+        bool allowed = !expected[i];
+        EXPECT_EQ(rig.engine->IsUpdateAllowed(allowed), 0) << i;
+        EXPECT_EQ(allowed, expected[i]) << i;
+    }
+}
+
+} // namespace

@@ -1,0 +1,112 @@
+// The window settings: defaults, saving on close, loading at start, and what they decide (the
+// module selected, the tab shown).
+#include "sim_fixture.h"
+#include "test_env.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Points the simulated port folder at an empty folder for the life of the object: no modules.
+class NoModules
+{
+public:
+    NoModules() : mPrevious(qgetenv("QLIX_VIRTUAL_PORT_DIR"))
+    {
+        qputenv("QLIX_VIRTUAL_PORT_DIR", mEmpty.path().toLocal8Bit());
+    }
+    ~NoModules() { qputenv("QLIX_VIRTUAL_PORT_DIR", mPrevious); }
+
+private:
+    QTemporaryDir mEmpty;
+    QByteArray mPrevious;
+};
+
+}  // namespace
+
+TEST(WindowSettings, DefaultsAndTheNoDeviceStateWithoutModules)
+{
+    NoModules none;
+    ClearSettings();
+    auto window = StartWindow();
+    EXPECT_EQ(window->pos(), QPoint(200, 200));
+    EXPECT_EQ(window->CurrentTabIndex(), 0);
+    EXPECT_EQ(window->LastConnectedSerialNumber(), "01234567");
+    EXPECT_EQ(window->ui.mGlobalDeviceComboBox->count(), 0);
+    EXPECT_EQ(window->ui.mGlobalDeviceComboBox->currentIndex(), -1);
+    EXPECT_EQ(window->ModuleType(), 5);
+    EXPECT_EQ(window->ShownPage().imageUnknownNameLabel->text(), "No Device");
+    EXPECT_EQ(window->ui.mGlobalStatusLabel->text(), "No YLO Qlix devices found.");
+}
+
+// mDeviceNamePref belongs to manufacturing mode only: elsewhere it is neither read nor written.
+TEST(WindowSettings, SavedOnCloseAndLoadedAtStartInBothModes)
+{
+    NoModules none;
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        ClearSettings();
+        {
+            QSettings settings;
+            settings.setValue("mDeviceNamePref", "VARK");
+            settings.setValue("mLastConnectedSerialNumber", "55");
+        }
+        auto window = StartWindow(mode);
+        EXPECT_EQ(window->mDeviceNamePref, mode == 1 ? "VARK" : "");
+        EXPECT_EQ(window->LastConnectedSerialNumber(), "55");
+        window->mDeviceNamePref = "ZARN";
+        window->move(321, 234);
+        window->ShownPage().groupBox->setCurrentIndex(2);
+        EXPECT_EQ(window->CurrentTabIndex(), 2);
+        window->close();
+
+        QSettings settings;
+        EXPECT_EQ(settings.value("position").toPoint(), QPoint(321, 234));
+        EXPECT_EQ(settings.value("currentTabIndex").toInt(), 2);
+        EXPECT_EQ(settings.value("mLastConnectedSerialNumber").toString(), "55");
+        EXPECT_EQ(settings.value("mDeviceNamePref").toString(), mode == 1 ? "ZARN" : "VARK");
+        EXPECT_FALSE(window->CmdEngine()->GetSerialIF()->IsOpen());
+
+        window.reset();
+        auto again = StartWindow(mode);
+        EXPECT_EQ(again->pos(), QPoint(321, 234));
+        EXPECT_EQ(again->CurrentTabIndex(), 2);
+        EXPECT_EQ(again->ShownPage().groupBox->currentIndex(), 2);
+    }
+    gOperatingMode = 0;
+}
+
+// The module connected last time is selected again, whatever its place in the list, and the
+// remembered tab index is applied by position: the Info tab of four-tab pages, the first tab of
+// three-tab pages.
+TEST(WindowSettings, LastConnectedSerialWinsAndTheTabIsRestoredByPosition)
+{
+    SimFixture sim({"type=ZORLINK,serial=20000001", "type=DRAVENIK-SDI,name=SDI Demo,serial=20000002"});
+    ASSERT_TRUE(sim.Start()) << sim.Error();
+    ClearSettings();
+    {
+        QSettings settings;
+        settings.setValue("mLastConnectedSerialNumber", "20000002");
+        settings.setValue("currentTabIndex", 3);
+    }
+    auto window = StartWindow();
+    EXPECT_EQ(window->ui.mGlobalDeviceComboBox->currentIndex(), 1);
+    EXPECT_EQ(window->ModuleType(), 4);
+    EXPECT_TRUE(window->ui.mZarnSdiWidget->isVisible());
+    EXPECT_EQ(window->Page(4).groupBox->currentIndex(), 3);
+    EXPECT_EQ(window->Page(4).groupBox->tabText(3), "Info");
+    EXPECT_EQ(window->Page(1).groupBox->currentIndex(), 0);
+    EXPECT_EQ(window->Page(0).groupBox->currentIndex(), 0);
+
+    // A later scan selects the same module again rather than the first entry.
+    window->Refresh();
+    ASSERT_TRUE(WindowDriver::WaitIdle(*window));
+    EXPECT_EQ(window->ui.mGlobalDeviceComboBox->currentIndex(), 1);
+    EXPECT_EQ(window->ModuleType(), 4);
+    EXPECT_TRUE(window->CmdEngine()->IsConnected());
+}

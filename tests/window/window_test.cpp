@@ -1,0 +1,233 @@
+// A window started against two simulated modules: what the user sees after start-up, the pages,
+// the Edit and Help menus, and the reaction to the modules going away and coming back.
+#include "qlix_about.h"
+#include "sim_fixture.h"
+#include "test_env.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSplashScreen>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char kZorSerial[] = "10000001";
+const char kZarnSerial[] = "10000002";
+
+QString Sim(SimFixture& sim, const char* serial, const char* param)
+{
+    return QString::fromStdString(sim.GetParam(serial, param));
+}
+
+QAction* MenuAction(MainWindow& window, const QString& text)
+{
+    for (QAction* action : window.menuBar()->findChildren<QAction*>())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+}  // namespace
+
+class TwoModuleWindow : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        sim = new SimFixture({std::string("type=ZORLINK,name=Studio Zor,serial=") + kZorSerial,
+                              std::string("type=DRAVENIK,name=ZARN Demo,serial=") + kZarnSerial});
+        ASSERT_TRUE(sim->Start()) << sim->Error();
+        ClearSettings();
+        window = StartWindow().release();
+    }
+    static void TearDownTestSuite()
+    {
+        delete window;
+        window = nullptr;
+        delete sim;
+        sim = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!window || !window->isVisible())
+            GTEST_SKIP() << "the window did not start";
+    }
+
+    static SimFixture* sim;
+    static MainWindow* window;
+};
+
+SimFixture* TwoModuleWindow::sim = nullptr;
+MainWindow* TwoModuleWindow::window = nullptr;
+
+TEST_F(TwoModuleWindow, StartUpListsBothModulesAndConnectsTheFirst)
+{
+    EXPECT_EQ(window->mSplash, nullptr);
+    QComboBox* combo = window->ui.mGlobalDeviceComboBox;
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->itemText(0), "Studio Zor - 10000001");
+    EXPECT_EQ(combo->itemText(1), "ZARN Demo - 10000002");
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_TRUE(window->CmdEngine()->IsConnected());
+    EXPECT_EQ(window->ModuleType(), 1);
+    EXPECT_EQ(window->LastConnectedSerialNumber(), kZorSerial);
+    EXPECT_EQ(window->ui.mGlobalStatusLabel->text(), "Connected to module");
+    EXPECT_EQ(window->height(), 537 + window->mMenuBarHeight);
+    EXPECT_FALSE(window->ui.mRegisterGroupBox->isVisible());
+    EXPECT_FALSE(window->ui.mImageSafebootModeLabel->isVisible());
+}
+
+TEST_F(TwoModuleWindow, PageShowsVersionInfoAndLiveNetworkValues)
+{
+    WindowDriver::Settle(*window, 1500);
+    EXPECT_TRUE(window->ui.mZorLinkWidget->isVisible());
+    EXPECT_FALSE(window->ui.mUnknownWidget->isVisible());
+    EXPECT_FALSE(window->ui.mZarnHdmiWidget->isVisible());
+
+    const DevicePage& page = window->ShownPage();
+    EXPECT_EQ(page.imageSerialNumberLabel->text(), "Version: " + Sim(*sim, kZorSerial, "fw") + "  Sn: 10000001");
+    EXPECT_EQ(page.updateCurrVersionLineEdit->text(), Sim(*sim, kZorSerial, "fw"));
+    EXPECT_EQ(page.infoNameLineEdit->text(), "Studio Zor");
+    EXPECT_EQ(page.infoTypeLineEdit->text(), "Zor-Link");
+
+    EXPECT_EQ(page.control.ipAddressStatus->text(), Sim(*sim, kZorSerial, "address"));
+    EXPECT_EQ(page.control.subnetMaskStatus->text(), Sim(*sim, kZorSerial, "mask"));
+    EXPECT_EQ(page.control.gatewayIpStatus->text(), Sim(*sim, kZorSerial, "gateway"));
+    EXPECT_EQ(page.control.ipAddressLineEdit->text(), Sim(*sim, kZorSerial, "address"));
+    EXPECT_EQ(page.control.macAddressLineEdit->text(), Sim(*sim, kZorSerial, "mac"));
+    EXPECT_TRUE(page.control.ipAddressLineEdit->isEnabled());
+    EXPECT_EQ(page.control.lanStatusLabel->text(), "Connected");
+
+    // Values the module changes on its own reach the page through the periodic refresh.
+    ASSERT_TRUE(sim->SetParam(kZorSerial, "link", "0"));
+    ASSERT_TRUE(sim->SetParam(kZorSerial, "webauth", "0"));
+    ASSERT_TRUE(sim->SetParam(kZorSerial, "name", "Renamed Zor"));
+    EXPECT_TRUE(WindowDriver::WaitFor([&] { return page.control.lanStatusLabel->text() == "Disconnected"; }, 5000));
+    EXPECT_TRUE(WindowDriver::WaitFor([&] { return page.infoAuthenticationLineEdit->text() == "Disabled"; }, 5000));
+    EXPECT_FALSE(page.infoDisableAuthenticationPushButton->isEnabled());
+    EXPECT_TRUE(WindowDriver::WaitFor(
+        [&] { return window->ui.mGlobalDeviceComboBox->itemText(0) == "Renamed Zor - 10000001"; }, 5000));
+    EXPECT_EQ(page.infoNameLineEdit->text(), "Renamed Zor");
+    sim->SetParam(kZorSerial, "link", "1");
+    sim->SetParam(kZorSerial, "webauth", "1");
+}
+
+TEST_F(TwoModuleWindow, ChoosingTheZarnEntryShowsItsPageWithBothInterfaces)
+{
+    ASSERT_TRUE(WindowDriver::SelectEntry(*window, 1));
+    WindowDriver::Settle(*window, 1500);
+    EXPECT_EQ(window->ModuleType(), 3);
+    EXPECT_TRUE(window->ui.mZarnHdmiWidget->isVisible());
+    EXPECT_FALSE(window->ui.mZorLinkWidget->isVisible());
+    EXPECT_EQ(window->LastConnectedSerialNumber(), kZarnSerial);
+
+    const DevicePage& page = window->ShownPage();
+    ASSERT_TRUE(page.hasMedia());
+    EXPECT_EQ(page.infoTypeLineEdit->text(), "ZARN-HDMI");
+    EXPECT_EQ(page.imageSerialNumberLabel->text(), "Version: " + Sim(*sim, kZarnSerial, "fw") + "  Sn: 10000002");
+    EXPECT_EQ(page.control.ipAddressStatus->text(), Sim(*sim, kZarnSerial, "address"));
+    EXPECT_EQ(page.media.ipAddressStatus->text(), Sim(*sim, kZarnSerial, "mediaaddress"));
+    EXPECT_EQ(page.media.macAddressLineEdit->text(), Sim(*sim, kZarnSerial, "mediamac"));
+    EXPECT_EQ(page.media.lanStatusLabel->text(), "Connected");
+    EXPECT_TRUE(page.media.uPnPEnableComboBox->isHidden());
+    EXPECT_TRUE(page.infoSafebootLineEdit->isHidden());  // end-user mode
+}
+
+TEST_F(TwoModuleWindow, EditMenuCutsEverySelectedFieldAndPastesIntoTheFocusedOne)
+{
+    const DevicePage& page = window->ShownPage();
+    page.infoNameLineEdit->setText("first");
+    page.infoNameLineEdit->selectAll();
+    page.control.gatewayIpLineEdit->setText("10.0.0.1");
+    page.control.gatewayIpLineEdit->setSelection(5, 3);  // "0.1"
+    MenuAction(*window, "Cu&t")->trigger();
+    EXPECT_EQ(page.infoNameLineEdit->text(), "");
+    EXPECT_EQ(page.control.gatewayIpLineEdit->text(), "10.0.");
+
+    QApplication::clipboard()->setText("pasted");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    page.infoNameLineEdit->setFocus();
+    ASSERT_TRUE(WindowDriver::WaitFor([&] { return QApplication::focusWidget() == page.infoNameLineEdit; }, 2000));
+    MenuAction(*window, "&Paste")->trigger();
+    EXPECT_EQ(page.infoNameLineEdit->text(), "pasted");
+    EXPECT_EQ(page.control.gatewayIpLineEdit->text(), "10.0.");  // only the focused field
+
+    // A focused widget that is not a line edit takes nothing.
+    window->ui.mGlobalDeviceComboBox->setFocus();
+    WindowDriver::WaitFor([&] { return QApplication::focusWidget() == window->ui.mGlobalDeviceComboBox; }, 2000);
+    MenuAction(*window, "&Paste")->trigger();
+    EXPECT_EQ(page.infoNameLineEdit->text(), "pasted");
+}
+
+TEST_F(TwoModuleWindow, AboutBoxShowsProgramNameAndVersion)
+{
+    QString title;
+    QString text;
+    bool found = false;
+    QTimer::singleShot(0, [&] {
+        WindowDriver::WaitFor([] { return WindowDriver::ActiveModal() != nullptr; }, 5000);
+        auto* about = qobject_cast<QDialog*>(WindowDriver::ActiveModal());
+        if (!about)
+            return;
+        found = true;
+        title = about->windowTitle();
+        if (auto* edit = about->findChild<QTextEdit*>())
+            text = edit->toPlainText();
+        about->reject();
+    });
+    EXPECT_TRUE(window->About());
+    ASSERT_TRUE(found);
+    EXPECT_EQ(title, "About Qlix-Setup");
+    EXPECT_TRUE(text.contains("YLO Qlix-Setup"));
+    EXPECT_TRUE(text.contains(window->mVersionString));
+    EXPECT_FALSE(window->mVersionString.isEmpty());
+}
+
+TEST_F(TwoModuleWindow, ManualFollowsTheConnectedModuleType)
+{
+    const QString prefix = QDir::currentPath() + "/documentation/YLO";
+    ASSERT_TRUE(WindowDriver::SelectEntry(*window, 1));
+    EXPECT_EQ(window->ManualPath(), prefix + "_ZARN-HDMI_and_SDI_Manual_v1.0.pdf");
+    ASSERT_TRUE(WindowDriver::SelectEntry(*window, 0));
+    EXPECT_EQ(window->ManualPath(), prefix + "_Zor-Link_manual_v1.0.pdf");
+}
+
+TEST_F(TwoModuleWindow, UnpluggingRescansAndPluggingReconnects)
+{
+    ASSERT_TRUE(sim->Unplug(kZarnSerial));
+    ASSERT_TRUE(WindowDriver::WaitFor([&] { return window->ui.mGlobalDeviceComboBox->count() == 1; }, 20000));
+    ASSERT_TRUE(WindowDriver::WaitIdle(*window));
+
+    ASSERT_TRUE(sim->Unplug(kZorSerial));
+    ASSERT_TRUE(WindowDriver::WaitFor([&] { return window->ui.mGlobalDeviceComboBox->count() == 0; }, 20000));
+    ASSERT_TRUE(WindowDriver::WaitIdle(*window));
+    EXPECT_EQ(window->ui.mGlobalDeviceComboBox->currentIndex(), -1);
+    EXPECT_EQ(window->ModuleType(), 5);
+    EXPECT_TRUE(window->ui.mUnknownWidget->isVisible());
+    const DevicePage& page = window->ShownPage();
+    EXPECT_EQ(page.imageUnknownNameLabel->text(), "No Device");
+    EXPECT_EQ(page.imageSerialNumberLabel->text(), "No Device");
+    EXPECT_EQ(page.updateCurrVersionLineEdit->text(), "0.0");
+    EXPECT_EQ(page.infoNameLineEdit->text(), "");
+    EXPECT_FALSE(page.control.ipAddressLineEdit->isEnabled());
+    EXPECT_FALSE(page.control.ipAddressStatus->isVisible());
+    EXPECT_EQ(window->ui.mGlobalStatusLabel->text(), "No YLO Qlix devices found.");
+
+    ASSERT_TRUE(sim->Plug(kZarnSerial));
+    ASSERT_TRUE(WindowDriver::WaitFor([&] { return window->ui.mGlobalDeviceComboBox->count() == 1; }, 20000));
+    ASSERT_TRUE(WindowDriver::WaitIdle(*window));
+    EXPECT_TRUE(window->CmdEngine()->IsConnected());
+    EXPECT_EQ(window->ModuleType(), 3);
+}
