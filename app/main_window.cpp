@@ -67,9 +67,7 @@ MainWindow::~MainWindow()
     mStatusTimer = nullptr;
     delete mUpdateTimer;
     mUpdateTimer = nullptr;
-    // The workers use the engine: a scan still running is waited for before the engine goes.
-    mDiscoverThread.wait();
-    mDHCPThread.wait();
+    StopWorkers();
     delete mCmdEngine;
     mCmdEngine = nullptr;
     delete mDevice;
@@ -80,6 +78,24 @@ MainWindow::~MainWindow()
 }
 
 void MainWindow::ReportError(const QString& /*message*/) {}
+
+void MainWindow::StopWorkers()
+{
+    // The workers use the engine, so it may only go once they have ended. Their signals no longer
+    // reach the window, and a worker already waiting in a blocking call to it is released (its
+    // call event is dropped), so none of them waits for an event loop that has ended.
+    const std::array<QThread*, 5> workers = {&mDiscoverThread, &mDHCPThread, &mUpdateFirmwareThread,
+                                             &mReconnectThread, &mUpdateCleanupThread};
+    for (QThread* worker : workers)
+        disconnect(worker, nullptr, this, nullptr);
+    disconnect(&mDiscoverThread, nullptr, &mReconnectThread, nullptr);
+    for (QThread* worker : workers) {
+        while (!worker->wait(20)) {
+            QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+            QCoreApplication::removePostedEvents(&mReconnectThread, QEvent::MetaCall);
+        }
+    }
+}
 
 void MainWindow::CreateSplash()
 {

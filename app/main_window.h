@@ -122,7 +122,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Construction.
+    // Construction and destruction.
+    void StopWorkers();
     void CreateSplash();
     void CreateMenus();
     void BuildMainForm();

@@ -40,6 +40,8 @@ void SetInterfaceEnabled(NetworkTab& tab, bool connected)
     tab.ipAddressStatus->setVisible(connected);
     tab.subnetMaskStatus->setVisible(connected);
     tab.gatewayIpStatus->setVisible(connected);
+    // The media tab has no UPnP switch: its status stays hidden with its hidden combo.
+    tab.uPnPEnableStatus->setVisible(connected && !tab.uPnPEnableComboBox->isHidden());
 }
 
 }  // namespace

@@ -33,7 +33,8 @@ int KermitSendPacket(KermitContext* k, char type, int seq, const unsigned char* 
         p[n] = ToChar(KermitChk1(p + 1, 5));
         ++n;
     }
-    std::memcpy(p + n, data, static_cast<size_t>(count));
+    if (count > 0) // data is null for an empty data field
+        std::memcpy(p + n, data, static_cast<size_t>(count));
     n += count;
     n += KermitPutCheck(k, check, p + 1, n - 1, p + n);
     p[n++] = static_cast<unsigned char>(k->s_eom);

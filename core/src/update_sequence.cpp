@@ -416,6 +416,8 @@ bool CUpdateSequence::WaitForCommitted()
 
 void CUpdateSequence::DisconnectModule()
 {
+    // The port is shared with whoever finds the module again: close it under the engine's lock.
+    auto lock = mEngine->LockTransactions();
     if (CAppIF* appIF = mEngine->GetAppIF())
         appIF->NotifyDisconnection();
     if (CSerialIF* serial = mEngine->GetSerialIF())

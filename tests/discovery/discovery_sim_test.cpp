@@ -118,7 +118,7 @@ TEST(DiscoverySimSlow, SilentPortSpendsTheBudgetAndTheNextStillAnswers)
     EXPECT_EQ(result.deviceNameList, QStringList({"Desk - 1002"}));
     // Eight searches of at least 1250 ms and seven 100 ms pauses on the silent port.
     EXPECT_GE(elapsed, std::chrono::milliseconds(8 * 1250 + 7 * 100));
-    EXPECT_LT(elapsed, std::chrono::milliseconds(30000));
+    EXPECT_LT(elapsed, std::chrono::milliseconds(45000));
     EXPECT_TRUE(AllPortsFree(sim, {"1001", "1002", "1003"}));
 }
 

@@ -49,8 +49,9 @@ TEST(EngineSim, ConnectIdentifiesEveryModuleType)
         EXPECT_TRUE(rig.engine->IsConnected());
         EXPECT_EQ(rig.engine->GetProtocolVersion(), i == 0 ? 1u : 2u) << "port " << i;
     }
-    // The protocol-1 module was never asked "HURU".
-    EXPECT_EQ(rig.sim.WaitForTranscript({"\"serial\":\"1001\"", "HURU"}, 100), "");
+    // The protocol-1 module was never asked "HURU"; the others were.
+    EXPECT_NE(rig.sim.WaitForTranscript({"\"serial\":\"1002\"", "\"HURU\""}), "");
+    EXPECT_EQ(rig.sim.WaitForTranscript({"\"serial\":\"1001\"", "\"HURU\""}, 100), "");
     rig.Port()->Close();
 }
 
@@ -151,6 +152,7 @@ TEST(EngineSim, RejectedNetworkWriteStopsTheSequence)
     EXPECT_EQ(rig.engine->GetIpAddress(net, addressAfter), 0);
     EXPECT_EQ(countAfter, countBefore);
     EXPECT_EQ(addressAfter, addressBefore);
+    EXPECT_NE(rig.sim.WaitForTranscript({"\"request\"", "\"id\":260"}), "") << "gateway was not sent";
     EXPECT_EQ(rig.sim.WaitForTranscript({"\"request\"", "\"id\":257"}, 100), "") << "mode was written";
 }
 

@@ -12,6 +12,17 @@
 CPeerProcess::CPeerProcess(const std::vector<std::string>& argv, const std::string& dir, const std::string& ttyPath,
                            bool stdioOnTty)
 {
+    Start(argv, dir, -1, stdioOnTty ? ttyPath.c_str() : "/dev/null");
+}
+
+CPeerProcess::CPeerProcess(const std::vector<std::string>& argv, const std::string& dir, int stdioFd)
+{
+    Start(argv, dir, stdioFd, nullptr);
+}
+
+void CPeerProcess::Start(const std::vector<std::string>& argv, const std::string& dir, int stdioFd,
+                         const char* stdioPath)
+{
     std::vector<char*> args;
     for (const auto& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
@@ -22,7 +33,7 @@ CPeerProcess::CPeerProcess(const std::vector<std::string>& argv, const std::stri
     setsid();
     if (chdir(dir.c_str()) != 0)
         _exit(126);
-    const int io = open(stdioOnTty ? ttyPath.c_str() : "/dev/null", O_RDWR);
+    const int io = stdioFd >= 0 ? stdioFd : open(stdioPath, O_RDWR);
     const int null = open("/dev/null", O_RDWR);
     if (io < 0 || null < 0)
         _exit(126);

@@ -12,6 +12,8 @@ public:
     // at ttyPath, otherwise they are /dev/null.
     CPeerProcess(const std::vector<std::string>& argv, const std::string& dir, const std::string& ttyPath,
                  bool stdioOnTty);
+    // Starts argv in dir with standard input and output on the open descriptor stdioFd.
+    CPeerProcess(const std::vector<std::string>& argv, const std::string& dir, int stdioFd);
     ~CPeerProcess();
     CPeerProcess(const CPeerProcess&) = delete;
     CPeerProcess& operator=(const CPeerProcess&) = delete;
@@ -20,6 +22,8 @@ public:
     int Wait(int timeoutMs);
 
 private:
+    void Start(const std::vector<std::string>& argv, const std::string& dir, int stdioFd, const char* stdioPath);
+
     pid_t mPid = -1;
 };
 

@@ -16,8 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -36,8 +39,10 @@ public:
     {
     }
 
+    // The port is opened under the engine's lock, as the update sequence closes it.
     bool Connect(const QString& serialNumber)
     {
+        auto lock = engine.LockTransactions();
         mSerial->Enumerate();
         for (int i = 0; i < mSerial->GetPortCount(); ++i) {
             if (!QString::fromStdString(mSerial->GetPortPath(i)).endsWith("/" + serialNumber))
@@ -143,6 +148,42 @@ TEST_F(UpdateTest, FullUpdateBringsTheModuleBackWithTheNewFirmware)
     EXPECT_EQ(version, "3.0.0");
     EXPECT_EQ(ModuleUpdateState(), 0);
     EXPECT_EQ(ModuleUploadLock(), 0);
+}
+
+// As the window runs it: each step on a worker thread of its own, one after the other, while
+// the caller's thread finds the rebooted module and announces its return.
+TEST_F(UpdateTest, StepsOnWorkerThreadsWithTheReturnAnnounced)
+{
+    Start("type=VARK," + kQuick);
+    mListener.reconnect = nullptr;
+    ASSERT_EQ(mSequence.Begin(kSerial), eUpdateSucceeded);
+
+    std::atomic<bool> chainDone{false};
+    std::thread chain([&] {
+        for (void (CUpdateSequence::*step)() :
+             {&CUpdateSequence::RunFirmware, &CUpdateSequence::RunReconnect, &CUpdateSequence::RunCleanup})
+            std::thread(step, &mSequence).join();
+        chainDone.store(true);
+    });
+    // The module goes away after the reboot request and comes back on a new port.
+    bool announced = false;
+    for (int i = 0; i < 600 && !chainDone.load() && !announced; ++i) {
+        if (mSequence.IsReconnecting() && mSim->WaitRemoved(kSerial.toStdString(), 100) &&
+            mSim->WaitPublished(kSerial.toStdString(), 20000) && mLink.Connect(kSerial)) {
+            mSequence.NotifyModuleReturned();
+            announced = true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    chain.join();
+
+    EXPECT_TRUE(announced);
+    EXPECT_TRUE(mSequence.Succeeded());
+    EXPECT_EQ(mListener.LastMessage(), "Update Succeeded");
+    EXPECT_TRUE(mListener.Messages().contains("Connected to the module."));
+    QString version;
+    EXPECT_EQ(mLink.engine.GetFirmwareVersion(version), 0);
+    EXPECT_EQ(version, "3.0.0");
 }
 
 TEST_F(UpdateTest, SecondBeginWhileUpdatingIsIgnored)

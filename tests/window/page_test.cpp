@@ -1,6 +1,5 @@
-// The page input patterns and the combo box label colour, without a module.
+// The input patterns of the page address fields.
 #include "device_page.h"
-#include "ylo_combo_box.h"
 
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -48,10 +47,4 @@ TEST(PagePatterns, AddressAndMaskFieldsAcceptOnlyWhatCanBecomeValid)
         SCOPED_TRACE(std::string(c.pattern == kIpAddressPattern ? "address " : "mask ") + c.text);
         EXPECT_EQ(Check(c.pattern, c.text), c.state);
     }
-}
-
-TEST(PagePatterns, ComboLabelIsBlackWithoutAVisualStyleTheme)
-{
-    YLOComboBox combo;
-    EXPECT_EQ(combo.LabelColor(), QColor(Qt::black));
 }

@@ -1,5 +1,6 @@
 // The window settings: defaults, saving on close, loading at start, and what they decide (the
 // module selected, the tab shown).
+#include "serial_if.h"
 #include "sim_fixture.h"
 #include "test_env.h"
 

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -230,4 +231,21 @@ TEST_F(TwoModuleWindow, UnpluggingRescansAndPluggingReconnects)
     ASSERT_TRUE(WindowDriver::WaitIdle(*window));
     EXPECT_TRUE(window->CmdEngine()->IsConnected());
     EXPECT_EQ(window->ModuleType(), 3);
+}
+
+// Closing the program while the first scan runs: the window waits for the scan instead of pulling
+// the engine from under it, and a scan that is about to report finds nobody waiting for it.
+TEST(WindowShutdown, DestroyingTheWindowDuringAScanEndsCleanly)
+{
+    SimFixture sim({"type=VARK,serial=30000001"});
+    ASSERT_TRUE(sim.Start()) << sim.Error();
+    for (int delayMs : {0, 3200}) {
+        SCOPED_TRACE(delayMs);
+        auto window = std::make_unique<MainWindow>();
+        WindowDriver::Settle(*window, delayMs);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        window.reset();
+        EXPECT_LT(elapsed.elapsed(), 10000);
+    }
 }

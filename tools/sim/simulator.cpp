@@ -205,6 +205,9 @@ std::string Simulator::Command(const std::string& rawLine)
         return "OK" + ListModules();
     if (cmd == "help")
         return "OK commands: list, plug S, unplug S, set S PARAM VALUE, get S PARAM, fault S OPTIONS, files S, quit";
+    static const char* const kModuleCommands[] = {"plug", "unplug", "get", "set", "fault", "files"};
+    if (std::find(std::begin(kModuleCommands), std::end(kModuleCommands), cmd) == std::end(kModuleCommands))
+        return "ERR unknown command " + cmd;
     if (w.size() < 2)
         return "ERR missing serial number";
     Entry* e = Find(w[1]);

@@ -66,6 +66,7 @@ std::string SimCommand(const std::string& socketPath, const std::string& line)
 // The module's port among the simulated ports, connected through the engine.
 bool ConnectModule(CCmdEngine& engine, const QString& serialNumber)
 {
+    auto lock = engine.LockTransactions();
     CSerialIF* serial = engine.GetSerialIF();
     serial->Enumerate();
     auto* ports = static_cast<CLinuxSerialIF*>(serial);

@@ -1,0 +1,137 @@
+// Discovery of 1, 4 and 16 simulated modules, and the reads of one periodic status refresh of a
+// two-LAN module.
+//
+//   BM_DiscoveryAboveSettle/N  enumeration and the port scan: the time a scan takes beyond its
+//                              fixed 3 s settle pause
+//   BM_DiscoveryFullRun/N      one whole scan, settle pause included
+//   BM_StatusRefreshTwoLan     the fifteen reads of one refresh (media LAN, then control LAN)
+#include "discovery_scan.h"
+#include "engine_test_util.h"
+#include "fixed_port_source.h"
+#include "linux_serial_if.h"
+#include "sim_fixture.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+std::vector<std::string> ModuleSpecs(int count)
+{
+    static const char* types[] = {"ZORLINK", "VARK", "DRAVENIK", "DRAVENIK-SDI"};
+    std::vector<std::string> specs;
+    for (int i = 0; i < count; ++i)
+        specs.push_back(std::string("type=") + types[i % 4] + ",serial=" + std::to_string(20000001 + i));
+    return specs;
+}
+
+struct SimRig {
+    SimFixture sim;
+    FakeAppIF app;
+    std::unique_ptr<CCmdEngine> engine;
+
+    explicit SimRig(int modules) : sim(ModuleSpecs(modules)) {}
+    bool Start()
+    {
+        if (!sim.Start())
+            return false;
+        auto* port = new CLinuxSerialIF(std::make_unique<FixedPortSource>(std::vector<UsbTtyDevice>{}));
+        engine = std::make_unique<CCmdEngine>(port, nullptr, &app, 0);
+        return true;
+    }
+};
+
+void CheckFound(benchmark::State& state, const CDiscoveryScan::Result& result, int expected)
+{
+    if (int(result.deviceIndexList.size()) != expected)
+        state.SkipWithError("not every module was found");
+}
+
+void BM_DiscoveryAboveSettle(benchmark::State& state)
+{
+    const int modules = int(state.range(0));
+    SimRig rig(modules);
+    if (!rig.Start()) {
+        state.SkipWithError(rig.sim.Error().c_str());
+        return;
+    }
+    CDiscoveryScan scan(rig.engine.get());
+    for (auto _ : state) {
+        scan.Enumerate();
+        const auto result = scan.ScanPorts();
+        CheckFound(state, result, modules);
+    }
+    state.counters["modules"] = modules;
+}
+BENCHMARK(BM_DiscoveryAboveSettle)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DiscoveryFullRun(benchmark::State& state)
+{
+    const int modules = int(state.range(0));
+    SimRig rig(modules);
+    if (!rig.Start()) {
+        state.SkipWithError(rig.sim.Error().c_str());
+        return;
+    }
+    CDiscoveryScan scan(rig.engine.get());
+    for (auto _ : state)
+        CheckFound(state, scan.Run(), modules);
+}
+BENCHMARK(BM_DiscoveryFullRun)->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StatusRefreshTwoLan(benchmark::State& state)
+{
+    SimFixture sim({"type=DRAVENIK,serial=30000001"});
+    FakeAppIF app;
+    if (!sim.Start()) {
+        state.SkipWithError(sim.Error().c_str());
+        return;
+    }
+    auto* port = new CLinuxSerialIF(std::make_unique<FixedPortSource>(std::vector<UsbTtyDevice>{}));
+    CCmdEngine engine(port, nullptr, &app, 0);
+    port->Enumerate();
+    if (!port->Open(0) || engine.Connect() != 0) {
+        state.SkipWithError("cannot connect to the simulated module");
+        return;
+    }
+    using E = CCmdEngine;
+    for (auto _ : state) {
+        QString text;
+        unsigned number = 0;
+        bool flag = false;
+        int failures = 0;
+        for (const E::eNetIf_t net : {E::eNetIfMedia, E::eNetIfControl}) {
+            if (net == E::eNetIfControl)
+                failures += engine.GetSystemName(text) != 0;
+            failures += engine.GetIpAddress(net, text) != 0;
+            failures += engine.GetSubnetMask(net, text) != 0;
+            failures += engine.GetGateway(net, text) != 0;
+            failures += engine.GetMacAddress(net, text) != 0;
+            failures += engine.GetIpMode(net, number) != 0;
+            failures += engine.GetLinkUp(net, flag) != 0;
+            if (net == E::eNetIfControl) {
+                failures += engine.GetUPnPHostEnabled(net, flag) != 0;
+                failures += engine.GetWebAuthEnabled(flag) != 0;
+            }
+        }
+        if (failures != 0)
+            state.SkipWithError("a status read failed");
+    }
+    state.counters["reads"] = 15;
+    port->Close();
+}
+BENCHMARK(BM_StatusRefreshTwoLan)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

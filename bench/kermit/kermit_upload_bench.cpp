@@ -1,0 +1,93 @@
+// Upload rate of the Kermit sender over a pseudo-terminal into G-Kermit's receiver, next to
+// C-Kermit's own sender into the same receiver. The peers' fixed start-up and exit delays are
+// removed by subtracting a 100-byte transfer from the 16 MiB one.
+#include "fd_serial_port.h"
+#include "file_transfer.h"
+#include "peer_process.h"
+#include "pty_pair.h"
+#include "test_files.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr size_t kBigSize = 16u << 20;
+constexpr size_t kSmallSize = 100;
+
+struct Run {
+    double seconds = 0;
+    uint64_t wireBytes = 0;
+    bool ok = false;
+};
+
+const std::vector<std::string> kReceiver = {"gkermit", "-r", "-q", "-w"};
+
+// Our sender on the master side, the receiver on the slave.
+Run SendOurs(const CTempDir& source, const std::string& name)
+{
+    CTempDir target;
+    PtyPair pty;
+    Run run;
+    const auto start = Clock::now();
+    CPeerProcess receiver(kReceiver, target.Path(), pty.SlavePath(), true);
+    CFdSerialPort port(pty.MasterFd());
+    const std::string previous = std::filesystem::current_path();
+    std::filesystem::current_path(source.Path());
+    const bool sent = TransferFile(&port, nullptr, name);
+    std::filesystem::current_path(previous);
+    run.ok = sent && receiver.Wait(300000) == 0 &&
+             ReadWholeFile(target.Path() + "/" + name) == ReadWholeFile(source.Path() + "/" + name);
+    run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    run.wireBytes = port.BytesWritten();
+    return run;
+}
+
+// C-Kermit's sender on the master side (its standard input and output), the receiver on the slave.
+Run SendCKermit(const CTempDir& source, const std::string& name)
+{
+    CTempDir target;
+    PtyPair pty;
+    Run run;
+    const auto start = Clock::now();
+    CPeerProcess receiver(kReceiver, target.Path(), pty.SlavePath(), true);
+    CPeerProcess sender({"kermit", "-Y", "-B", "-q", "-i", "-C", "set exit hangup off", "-s", name}, source.Path(),
+                        pty.MasterFd());
+    run.ok = receiver.Wait(300000) == 0 &&
+             ReadWholeFile(target.Path() + "/" + name) == ReadWholeFile(source.Path() + "/" + name);
+    run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    sender.Wait(5000);
+    return run;
+}
+
+} // namespace
+
+int main()
+{
+    if (!ProgramAvailable("gkermit") || !ProgramAvailable("kermit")) {
+        std::printf("gkermit and kermit are needed\n");
+        return 1;
+    }
+    CTempDir source;
+    source.Write("big.ylos", RandomBytes(kBigSize, 1));
+    source.Write("small.ylos", RandomBytes(kSmallSize, 2));
+    const Run oursSmall = SendOurs(source, "small.ylos");
+    const Run oursBig = SendOurs(source, "big.ylos");
+    const Run ckSmall = SendCKermit(source, "small.ylos");
+    const Run ckBig = SendCKermit(source, "big.ylos");
+    const double bytes = kBigSize - kSmallSize;
+    const double oursRate = bytes / (oursBig.seconds - oursSmall.seconds);
+    const double ckRate = bytes / (ckBig.seconds - ckSmall.seconds);
+    std::printf("ours  -> gkermit -r: 16 MiB %.2f s, 100 B %.2f s, net %.0f file bytes/s%s\n", oursBig.seconds,
+                oursSmall.seconds, oursRate, oursBig.ok && oursSmall.ok ? "" : " (TRANSFER FAILED)");
+    std::printf("kermit -> gkermit -r: 16 MiB %.2f s, 100 B %.2f s, net %.0f file bytes/s%s\n", ckBig.seconds,
+                ckSmall.seconds, ckRate, ckBig.ok && ckSmall.ok ? "" : " (TRANSFER FAILED)");
+    std::printf("ratio ours / C-Kermit: %.2f\n", oursRate / ckRate);
+    std::printf("wire efficiency (file bytes / bytes written): %.3f\n",
+                static_cast<double>(kBigSize) / static_cast<double>(oursBig.wireBytes));
+    return oursBig.ok && ckBig.ok ? 0 : 1;
+}
