@@ -58,27 +58,37 @@ bool CommitDone(unsigned state)
     return state == 0 || state == 3;
 }
 
-}  // namespace
+} // namespace
 
-CUpdateSequence::CUpdateSequence(CCmdEngine* engine, CUpdateListenerIF* listener)
-    : mEngine(engine), mListener(listener)
+CUpdateSequence::CUpdateSequence(CCmdEngine* engine, CUpdateListenerIF* listener) : mEngine(engine), mListener(listener)
 {
 }
 
 QString CUpdateSequence::UpdateResultText(int result)
 {
     switch (result) {
-    case eUpdateSucceeded: return Tr(kWindow, "Update succeeded");
-    case eUpdateUploadUnavailable: return Tr(kWindow, "Uploading unavailable");
-    case eUpdateInvalidFile: return Tr(kWindow, "Invalid firmware file");
-    case eUpdateTransferFailed: return Tr(kWindow, "File transfer failed");
-    case eUpdateVerifyFailed: return Tr(kWindow, "Image verification failed");
-    case eUpdateCommitFailed: return Tr(kWindow, "Image commit failed");
-    case eUpdateRebootFailed: return Tr(kWindow, "Could not reboot module");
-    case eUpdateReconnectFailed: return Tr(kWindow, "Could not reconnect with module");
-    case eUpdateNotConnected: return Tr(kWindow, "Module not connected");
-    case eUpdateAborted: return Tr(kWindow, "Update aborted");
-    default: return Tr(kWindow, "Unknown error");
+    case eUpdateSucceeded:
+        return Tr(kWindow, "Update succeeded");
+    case eUpdateUploadUnavailable:
+        return Tr(kWindow, "Uploading unavailable");
+    case eUpdateInvalidFile:
+        return Tr(kWindow, "Invalid firmware file");
+    case eUpdateTransferFailed:
+        return Tr(kWindow, "File transfer failed");
+    case eUpdateVerifyFailed:
+        return Tr(kWindow, "Image verification failed");
+    case eUpdateCommitFailed:
+        return Tr(kWindow, "Image commit failed");
+    case eUpdateRebootFailed:
+        return Tr(kWindow, "Could not reboot module");
+    case eUpdateReconnectFailed:
+        return Tr(kWindow, "Could not reconnect with module");
+    case eUpdateNotConnected:
+        return Tr(kWindow, "Module not connected");
+    case eUpdateAborted:
+        return Tr(kWindow, "Update aborted");
+    default:
+        return Tr(kWindow, "Unknown error");
     }
 }
 
@@ -194,8 +204,7 @@ int CUpdateSequence::TakeUploadLock()
         return Refuse(eUpdateUploadUnavailable, Tr(kWindow, "Device upload space unavailable."));
     mEngine->GetUpdateState(state);
     if (lock != 0)
-        return Refuse(eUpdateUploadUnavailable,
-                      Tr(kWindow, "Another system is updating the device. Update ignored."));
+        return Refuse(eUpdateUploadUnavailable, Tr(kWindow, "Another system is updating the device. Update ignored."));
 
     const bool written = mEngine->SetUploadLock(1) == 0;
     const bool readBack = mEngine->GetUploadLock(lock) == 0;

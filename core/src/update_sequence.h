@@ -127,11 +127,11 @@ private:
     std::atomic<bool> mRebootPending{false};
     std::atomic<bool> mModuleReturned{false};
     std::atomic<bool> mSucceeded{false};
-    std::atomic<bool> mCommitReported{false};  // the commit ended in the module's committed state
+    std::atomic<bool> mCommitReported{false}; // the commit ended in the module's committed state
     std::atomic<int> mUpdateResult{eUpdateSucceeded};
 
     mutable QMutex mTextMutex;
     QString mFirmwareFilePath;
-    QString mUpdateSerialNumber;  // emptied on disconnection
-    QString mModuleSerialNumber;  // kept: finds the module again and matches the deferred reset
+    QString mUpdateSerialNumber; // emptied on disconnection
+    QString mModuleSerialNumber; // kept: finds the module again and matches the deferred reset
 };

@@ -57,7 +57,7 @@ public:
     }
 
 private:
-    CLinuxSerialIF* mSerial;  // owned by the engine
+    CLinuxSerialIF* mSerial; // owned by the engine
 
 public:
     CCmdEngine engine;
@@ -117,10 +117,10 @@ TEST_F(UpdateTest, FullUpdateBringsTheModuleBackWithTheNewFirmware)
 
     const QStringList messages = mListener.FoldedMessages();
     ASSERT_EQ(messages.size(), 10) << messages.join(" | ").toStdString();
-    EXPECT_EQ(messages.mid(0, 7), (QStringList{"Transferring file... ", "File transfer succeeded",
-                                               "Verifying firmware image", "Firmware image verified",
-                                               "Committing firmware image", "Firmware image committed",
-                                               "Reconnecting..."}));
+    EXPECT_EQ(messages.mid(0, 7),
+              (QStringList{"Transferring file... ", "File transfer succeeded", "Verifying firmware image",
+                           "Firmware image verified", "Committing firmware image", "Firmware image committed",
+                           "Reconnecting..."}));
     EXPECT_TRUE(messages[7].startsWith("Rebooting the module...")) << messages[7].toStdString();
     EXPECT_EQ(messages[8], "Connected to the module.");
     EXPECT_EQ(messages[9], "Update Succeeded");
@@ -208,8 +208,8 @@ TEST_F(UpdateTest, SecondBeginWhileUpdatingIsIgnored)
 struct Refusal {
     const char* name;
     std::string spec;
-    int presetLock;     // written before the update; -1: none
-    const char* file;   // null: the valid image; "": no file chosen
+    int presetLock;   // written before the update; -1: none
+    const char* file; // null: the valid image; "": no file chosen
     bool confirm;
     int result;
     const char* status; // empty: no status message
@@ -244,23 +244,23 @@ TEST_P(RefusalTest, RefusesWithItsMessageAndLeavesTheModuleReleased)
     EXPECT_EQ(ModuleUploadLock(), c.lock);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Refusals, RefusalTest,
-    ::testing::Values(
-        Refusal{"BusyVark", "type=VARK,busy=1", -1, nullptr, true, 1, "The device is busy.  Update ignored.", 0, 0},
-        Refusal{"LockHeld", "type=VARK", 1, nullptr, true, 1,
-                "Another system is updating the device. Update ignored.", 0, 1},
-        Refusal{"LockUnreadable", "type=ZORLINK,status=526:1", -1, nullptr, true, 1,
-                "Device upload space unavailable.", 0, 0},
-        Refusal{"NoUploadLocation", "type=DRAVENIK,noloc=1", -1, nullptr, true, 1, "Could not get upload location.",
-                8, 0},
-        Refusal{"NoFileChosen", "type=DRAVENIK-SDI", -1, "", true, 9, "", 8, 0},
-        Refusal{"FirstConfirmationRefused", "type=ZORLINK", -1, nullptr, false, 9, "", 8, 0},
-        Refusal{"FileCannotBeOpened", "type=ZORLINK", -1, "/nonexistent/dir/fw.ylos", true, 2,
-                "Could not open firmware file.", 8, 0},
-        Refusal{"UnknownModuleType", "type=TOASTER", -1, nullptr, true, 1,
-                "Firmware update is not available for this module.", 0, 0}),
-    [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Refusals, RefusalTest,
+                         ::testing::Values(Refusal{"BusyVark", "type=VARK,busy=1", -1, nullptr, true, 1,
+                                                   "The device is busy.  Update ignored.", 0, 0},
+                                           Refusal{"LockHeld", "type=VARK", 1, nullptr, true, 1,
+                                                   "Another system is updating the device. Update ignored.", 0, 1},
+                                           Refusal{"LockUnreadable", "type=ZORLINK,status=526:1", -1, nullptr, true, 1,
+                                                   "Device upload space unavailable.", 0, 0},
+                                           Refusal{"NoUploadLocation", "type=DRAVENIK,noloc=1", -1, nullptr, true, 1,
+                                                   "Could not get upload location.", 8, 0},
+                                           Refusal{"NoFileChosen", "type=DRAVENIK-SDI", -1, "", true, 9, "", 8, 0},
+                                           Refusal{"FirstConfirmationRefused", "type=ZORLINK", -1, nullptr, false, 9,
+                                                   "", 8, 0},
+                                           Refusal{"FileCannotBeOpened", "type=ZORLINK", -1, "/nonexistent/dir/fw.ylos",
+                                                   true, 2, "Could not open firmware file.", 8, 0},
+                                           Refusal{"UnknownModuleType", "type=TOASTER", -1, nullptr, true, 1,
+                                                   "Firmware update is not available for this module.", 0, 0}),
+                         [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 TEST_F(UpdateTest, NotConnectedRefusesWithoutModuleTraffic)
 {
@@ -321,32 +321,30 @@ TEST_P(FailureTest, ReportsTheFailureAndPutsTheModuleBack)
     EXPECT_EQ(ModuleUploadLock(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Failures, FailureTest,
-    ::testing::Values(
-        Failure{"KermitErrorPacket", "type=ZORLINK,kerror=3", true, 3, "File transfer aborted",
-                "Transferring file... "},
-        // The sender ends a file the module cancels as a completed transfer; the module's
-        // verification of what arrived fails.
-        Failure{"ModuleCancelsTransfer", "type=VARK,verifyms=300,kcancel=X:2", true, 4, "",
-                "Verifying firmware image"},
-        Failure{"VerificationFails", "type=ZORLINK,verifyms=300,verify=fail", true, 4, "",
-                "Verifying firmware image"},
-        Failure{"CommitConfirmationRefused", "type=DRAVENIK," + kQuick, false, 9, "", "Firmware image verified"},
-        Failure{"CommitFails", "type=ZORLINK," + kQuick + ",commit=fail", true, 5, "Firmware update FAILED!",
-                "Committing firmware image"}),
-    [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Failures, FailureTest,
+                         ::testing::Values(Failure{"KermitErrorPacket", "type=ZORLINK,kerror=3", true, 3,
+                                                   "File transfer aborted", "Transferring file... "},
+                                           // The sender ends a file the module cancels as a completed transfer; the
+                                           // module's verification of what arrived fails.
+                                           Failure{"ModuleCancelsTransfer", "type=VARK,verifyms=300,kcancel=X:2", true,
+                                                   4, "", "Verifying firmware image"},
+                                           Failure{"VerificationFails", "type=ZORLINK,verifyms=300,verify=fail", true,
+                                                   4, "", "Verifying firmware image"},
+                                           Failure{"CommitConfirmationRefused", "type=DRAVENIK," + kQuick, false, 9, "",
+                                                   "Firmware image verified"},
+                                           Failure{"CommitFails", "type=ZORLINK," + kQuick + ",commit=fail", true, 5,
+                                                   "Firmware update FAILED!", "Committing firmware image"}),
+                         [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
 
 // The module stays in its in-progress state until the sequence's own limit (15 s) runs out.
-INSTANTIATE_TEST_SUITE_P(
-    SlowFailures, FailureTest,
-    ::testing::Values(
-        Failure{"VerificationStuck", "type=ZORLINK,verify=stuck", true, 4, "", "Verifying firmware image"},
-        Failure{"CommitStuckAt1", "type=ZORLINK,verifyms=300,commit=stuck1", true, 5, "Firmware update FAILED!",
-                "Committing firmware image"},
-        Failure{"CommitStuckAt0", "type=ZORLINK,verifyms=300,commit=stuck0", true, 5, "Firmware update FAILED!",
-                "Committing firmware image"}),
-    [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SlowFailures, FailureTest,
+                         ::testing::Values(Failure{"VerificationStuck", "type=ZORLINK,verify=stuck", true, 4, "",
+                                                   "Verifying firmware image"},
+                                           Failure{"CommitStuckAt1", "type=ZORLINK,verifyms=300,commit=stuck1", true, 5,
+                                                   "Firmware update FAILED!", "Committing firmware image"},
+                                           Failure{"CommitStuckAt0", "type=ZORLINK,verifyms=300,commit=stuck0", true, 5,
+                                                   "Firmware update FAILED!", "Committing firmware image"}),
+                         [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
 
 TEST_F(UpdateTest, RefusedRebootIsPutBackWhenTheModuleConnectsAgain)
 {
@@ -397,7 +395,7 @@ TEST_F(UpdateTest, ModuleThatNeverComesBackFailsAfterTheWait)
     EXPECT_EQ(ModuleUploadLock(), 1);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -42,10 +42,10 @@ public:
     QString LastMessage() const;
 
     // Recorded by the calls above (read after the sequence has ended).
-    QStringList dialogs;            // "title|message" of each confirmation and reboot notice
+    QStringList dialogs; // "title|message" of each confirmation and reboot notice
     QList<int> progressResets;
-    float progressAfterTransfer = -1;  // when "File transfer succeeded" arrives
-    float progressAtCommitted = -1;    // when "Firmware image committed" arrives
+    float progressAfterTransfer = -1; // when "File transfer succeeded" arrives
+    float progressAtCommitted = -1;   // when "Firmware image committed" arrives
     int reconnectPolls = 0;
     bool ended = false;
     bool endedSucceeded = false;

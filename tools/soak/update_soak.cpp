@@ -128,7 +128,7 @@ bool ParseOptions(int argc, char** argv, Options& options)
 // own, so that a hang is seen and counted instead of stopping the soak.
 constexpr auto kRunLimit = std::chrono::minutes(4);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
