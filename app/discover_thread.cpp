@@ -2,7 +2,11 @@
 
 #include "discovery_scan.h"
 
-DiscoverThread::DiscoverThread(QObject* parent) : QThread(parent) {}
+DiscoverThread::DiscoverThread(QObject* parent) : QThread(parent)
+{
+    // The port indexes travel through queued and blocking connections.
+    RegisterQIntList();
+}
 
 void DiscoverThread::run()
 {

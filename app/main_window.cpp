@@ -89,6 +89,7 @@ void MainWindow::StopWorkers()
     for (QThread* worker : workers)
         disconnect(worker, nullptr, this, nullptr);
     disconnect(&mDiscoverThread, nullptr, &mReconnectThread, nullptr);
+    mDHCPThread.RequestStop();
     for (QThread* worker : workers) {
         while (!worker->wait(20)) {
             QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
@@ -110,6 +111,12 @@ void MainWindow::CreateMenus()
     QAction* revertAction = fileMenu->addAction(tr("&Revert to Factory Settings"));
     revertAction->setStatusTip(tr("Save device settings to file"));
     connect(revertAction, &QAction::triggered, this, &MainWindow::Revert);
+    QAction* saveAction = fileMenu->addAction(tr("&Save Settings..."));
+    saveAction->setStatusTip(tr("Save the module's network settings to a file"));
+    connect(saveAction, &QAction::triggered, this, &MainWindow::Save);
+    QAction* openAction = fileMenu->addAction(tr("&Open Settings..."));
+    openAction->setStatusTip(tr("Apply network settings from a file to the module"));
+    connect(openAction, &QAction::triggered, this, &MainWindow::Open);
     fileMenu->addSeparator();
     QAction* refreshAction = fileMenu->addAction(tr("&Refresh"));
     refreshAction->setShortcuts(QKeySequence::Refresh);

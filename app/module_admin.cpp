@@ -1,12 +1,95 @@
-// Module administration: system name, web authentication, factory revert.
-// Placeholder bodies: filled in with the module administration work.
+// Module administration: the system name, web access authentication and the factory revert.
 #include "main_window.h"
+
+#include "confirm_box.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+enum class NameStep { Show, Refresh };
+
+} // namespace
+
+void MainWindow::QlixInfoSetPushButtonChanged(QPushButton* button, QLineEdit* nameLineEdit)
+{
+    if (mUpdating) {
+        PostAppStatusMessage(tr("Changing Module data disabled during firmware update."));
+        return;
+    }
+
+    // The name goes to the module exactly as typed; a blank field only brings the module's name back.
+    QString moduleName;
+    NameStep step = NameStep::Refresh;
+    if (sender() == button && mCmdEngine) {
+        if (nameLineEdit->text().trimmed().isEmpty()) {
+            if (mCmdEngine->GetSystemName(moduleName) == 0) {
+                nameLineEdit->setText(moduleName);
+                step = NameStep::Show;
+            }
+        } else {
+            mDeviceNamePref = nameLineEdit->text();
+            if (mCmdEngine->IsConnected()) {
+                QString reply;
+                const int result = mCmdEngine->SetSystemName(mDeviceNamePref, reply);
+                if (result != 0)
+                    PostAppStatusMessage(tr("Set Module Name failed with error %1").arg(result));
+                const int readBack = mCmdEngine->GetSystemName(moduleName);
+                if (result == 0 && readBack == 0)
+                    step = NameStep::Show;
+            }
+        }
+    }
+
+    if (step == NameStep::Show) {
+        mDeviceNamePref = moduleName;
+        QString serialNumber;
+        if (mCmdEngine->GetSerialNumber(serialNumber) != 0)
+            serialNumber = mUpdateSerialNumber;
+        QComboBox* combo = ui.mGlobalDeviceComboBox;
+        if (combo->currentIndex() >= 0)
+            combo->setItemText(combo->currentIndex(),
+                               serialNumber.isEmpty() ? moduleName : moduleName + " - " + serialNumber);
+    }
+    UpdateControls();
+}
+
+void MainWindow::QlixDisableAuthenticationPushButtonChanged()
+{
+    if (!mCmdEngine || !mCmdEngine->IsConnected())
+        return;
+    bool enabled = false;
+    // Without a known state there is nothing sound to offer: the next refresh shows the state.
+    if (mCmdEngine->GetWebAuthEnabled(enabled) != 0)
+        return;
+
+    if (!enabled) {
+        QMessageBox::information(this, tr("Web Access Authentication"), tr("Authentication is already disabled."),
+                                 QMessageBox::Ok);
+        return;
+    }
+    if (!ConfirmBox(this, QMessageBox::Warning, tr("Authentication Settings"),
+                    tr("Are you sure you want to disable authentication and reset the password to the factory "
+                       "default value?"),
+                    false))
+        return;
+    mCmdEngine->SetWebAuthEnabled(false);
+    mCmdEngine->ResetWebPassword();
+    QMessageBox::information(this, tr("Web Access Authentication"),
+                             tr("Authentication disabled and password reset to factory default."), QMessageBox::Ok);
+}
 
 bool MainWindow::Revert()
 {
+    if (!mCmdEngine || !mCmdEngine->IsConnected())
+        return true;
+    if (!ConfirmBox(this, QMessageBox::Warning, tr("Confirm Factory Reset"),
+                    tr("All settings, including network settings, will be reverted to factory defaults.")))
+        return true;
+    mCmdEngine->RevertToFactory();
+    UpdateControls();
     return true;
 }
-
-void MainWindow::QlixDisableAuthenticationPushButtonChanged() {}
-
-void MainWindow::QlixInfoSetPushButtonChanged(QPushButton* /*button*/, QLineEdit* /*nameLineEdit*/) {}

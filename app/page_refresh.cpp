@@ -163,7 +163,8 @@ void MainWindow::RefreshEnabledStates(DevicePage& page)
 
 void MainWindow::StatusTimer()
 {
-    if (mCmdEngine && mCmdEngine->IsConnected() && !mDiscoverThread.isRunning())
+    // Paused while a discovery or a DHCP wait uses the engine.
+    if (mCmdEngine && mCmdEngine->IsConnected() && !mDiscoverThread.isRunning() && !mDHCPThread.isRunning())
         RefreshStatus();
 }
 

@@ -7,6 +7,9 @@
 #include "pty_pair.h"
 #include "test_files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -27,15 +30,18 @@ struct Run {
 
 const std::vector<std::string> kReceiver = {"gkermit", "-r", "-q", "-w"};
 
-// Our sender on the master side, the receiver on the slave.
+// Both senders write to the slave side of a pseudo-terminal; the receiver reads the master side.
+
+// Our sender.
 Run SendOurs(const CTempDir& source, const std::string& name)
 {
     CTempDir target;
     PtyPair pty;
     Run run;
     const auto start = Clock::now();
-    CPeerProcess receiver(kReceiver, target.Path(), pty.SlavePath(), true);
-    CFdSerialPort port(pty.MasterFd());
+    CPeerProcess receiver(kReceiver, target.Path(), pty.MasterFd());
+    const int slave = open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY);
+    CFdSerialPort port(slave);
     const std::string previous = std::filesystem::current_path();
     std::filesystem::current_path(source.Path());
     const bool sent = TransferFile(&port, nullptr, name);
@@ -44,19 +50,21 @@ Run SendOurs(const CTempDir& source, const std::string& name)
              ReadWholeFile(target.Path() + "/" + name) == ReadWholeFile(source.Path() + "/" + name);
     run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     run.wireBytes = port.BytesWritten();
+    close(slave);
     return run;
 }
 
-// C-Kermit's sender on the master side (its standard input and output), the receiver on the slave.
+// C-Kermit's sender.
 Run SendCKermit(const CTempDir& source, const std::string& name)
 {
     CTempDir target;
     PtyPair pty;
     Run run;
     const auto start = Clock::now();
-    CPeerProcess receiver(kReceiver, target.Path(), pty.SlavePath(), true);
-    CPeerProcess sender({"kermit", "-Y", "-B", "-q", "-i", "-C", "set exit hangup off", "-s", name}, source.Path(),
-                        pty.MasterFd());
+    CPeerProcess receiver(kReceiver, target.Path(), pty.MasterFd());
+    CPeerProcess sender({"kermit", "-Y", "-B", "-q", "-l", pty.SlavePath(), "-b", "38400", "-i", "-C",
+                         "set exit hangup off", "-s", name},
+                        source.Path(), "/dev/null", false);
     run.ok = receiver.Wait(300000) == 0 &&
              ReadWholeFile(target.Path() + "/" + name) == ReadWholeFile(source.Path() + "/" + name);
     run.seconds = std::chrono::duration<double>(Clock::now() - start).count();

@@ -38,19 +38,22 @@ long ResidentKb()
     return -1;
 }
 
-// One measured start: prints "shown_ms rss_kb".
+// One measured start: prints "shown_ms rss_kb application_ms constructed_ms".
 int Child(int argc, char** argv)
 {
     const long long startNs = qgetenv(kStartEnv).toLongLong();
+    const auto sinceStart = [startNs] { return double(MonotonicNs() - startNs) / 1e6; };
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName("YLO");
     QCoreApplication::setApplicationName("YLO Qlix-Setup");
+    const double appMs = sinceStart();
     MainWindow window;
+    const double builtMs = sinceStart();
     if (!WindowDriver::WaitShown(window, 30000))
         return 1;
-    const double shownMs = double(MonotonicNs() - startNs) / 1e6;
+    const double shownMs = sinceStart();
     WindowDriver::Settle(window, 3000);
-    std::printf("%.1f %ld\n", shownMs, ResidentKb());
+    std::printf("%.1f %ld %.1f %.1f\n", shownMs, ResidentKb(), appMs, builtMs);
     return 0;
 }
 
@@ -95,8 +98,10 @@ int main(int argc, char** argv)
         const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
         shown.push_back(fields.value(0).toDouble());
         rss.push_back(fields.value(1).toDouble());
-        std::printf("run %d: window shown after %.0f ms (%.0f ms above the 3000 ms settle), idle RSS %.1f MiB\n",
-                    i + 1, shown.back(), shown.back() - 3000.0, rss.back() / 1024.0);
+        std::printf("run %d: window shown after %.0f ms (%.0f ms above the 3000 ms settle; application object "
+                    "after %.0f ms, window constructed after %.0f ms), idle RSS %.1f MiB\n",
+                    i + 1, shown.back(), shown.back() - 3000.0, fields.value(2).toDouble(),
+                    fields.value(3).toDouble(), rss.back() / 1024.0);
     }
     const double medianShown = Median(shown);
     std::printf("median of %d: window shown after %.0f ms (%.0f ms above the settle), idle RSS %.1f MiB\n", runs,

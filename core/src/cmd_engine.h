@@ -50,6 +50,7 @@ public:
 
     CSerialIF* GetSerialIF() const { return mSerial; }
     CAppIF* GetAppIF() const { return mAppIF; }
+    CErrorReportIF* GetErrorReport() const { return mErrorReport; }
     int GetModuleId() const { return mModuleId.load(); }
     bool IsConnected() const { return mConnected.load(); }
     void ClearConnected() { mConnected.store(false); }

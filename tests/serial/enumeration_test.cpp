@@ -2,7 +2,6 @@
 #include "fixed_port_source.h"
 #include "linux_serial_if.h"
 #include "pty_pair.h"
-#include "udev_port_source.h"
 
 #include <gtest/gtest.h>
 
@@ -215,14 +214,8 @@ constexpr int kSkipExit = 77;
     std::ofstream("/dev/ttyACM7").close();
     CHILD_CHECK(mount(staging, "/dev/ttyACM7", nullptr, MS_BIND, nullptr) == 0);
 
-    {
-        std::vector<UsbTtyDevice> d;
-        setenv("SYSTEMD_LOG_LEVEL", "debug", 1);
-        CUdevPortSource src;
-        std::fprintf(stderr, "DEBUG ok=%d\n", int(src.ListTtyDevices(d)));
-        for (auto& x : d) std::fprintf(stderr, "DEBUG %s %s %s %s\n", x.sysPath.c_str(), x.devNode.c_str(), x.vendorId.c_str(), x.productId.c_str());
-        std::system("find /sys -maxdepth 3 >&2");
-    }
+    // libudev refuses device paths not backed by sysfs unless told not to verify that.
+    setenv("SYSTEMD_DEVICE_VERIFY_SYSFS", "0", 1);
     CLinuxSerialIF port; // the real libudev source
     port.Enumerate();
     CHILD_CHECK(!port.EnumerationFailed());

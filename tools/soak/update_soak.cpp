@@ -81,6 +81,17 @@ bool ConnectModule(CCmdEngine& engine, const QString& serialNumber)
     return false;
 }
 
+// Retries for a while: after a failed reboot request the module may still be on its way back.
+bool WaitForModule(CCmdEngine& engine, const QString& serialNumber)
+{
+    for (int attempt = 0; attempt < 60; ++attempt) {
+        if (ConnectModule(engine, serialNumber))
+            return true;
+        QThread::msleep(500);
+    }
+    return false;
+}
+
 class SoakListener : public CUpdateListenerIF
 {
 public:
@@ -153,10 +164,9 @@ int main(int argc, char** argv)
         auto sequence = std::make_unique<CUpdateSequence>(engine.get(), listener.get());
         QElapsedTimer clock;
         clock.start();
-        if (!ConnectModule(*engine, options.serial)) {
+        if (!WaitForModule(*engine, options.serial)) {
             outcomes["module not found"]++;
             std::printf("run %d: module not found\n", run);
-            QThread::sleep(2);
             continue;
         }
         auto done = std::async(std::launch::async, [&] { return sequence->Run(); });
@@ -176,7 +186,7 @@ int main(int argc, char** argv)
         // The module's update state after the run: back at 0 (failure or reboot) with the lock free,
         // or a reset waiting for the next connection, which is applied here as the window would.
         SimCommand(options.control, "fault " + options.serial.toStdString() + " delay=0");
-        bool putBack = engine->IsConnected() || ConnectModule(*engine, options.serial);
+        bool putBack = engine->IsConnected() || WaitForModule(*engine, options.serial);
         if (putBack) {
             sequence->ApplyDeferredReset(options.serial);
             unsigned state = 99, lock = 99;

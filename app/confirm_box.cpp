@@ -1,0 +1,18 @@
+#include "confirm_box.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+
+bool ConfirmBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+                bool confirmIsDefault)
+{
+    QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
+    QPushButton* confirm =
+        box.addButton(QCoreApplication::translate("MainWindow", "&Confirm"), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QCoreApplication::translate("MainWindow", "&Cancel"), QMessageBox::RejectRole);
+    box.setEscapeButton(cancel);
+    if (confirmIsDefault)
+        box.setDefaultButton(confirm);
+    box.exec();
+    return box.clickedButton() == confirm;
+}

@@ -1,0 +1,59 @@
+#include "modal_responder.h"
+
+#include "window_driver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTest>
+
+ModalResponder::ModalResponder(QStringList actions) : mActions(std::move(actions))
+{
+    connect(&mTimer, &QTimer::timeout, this, &ModalResponder::Poll);
+    mTimer.start(20);
+}
+
+bool ModalResponder::WaitDone(int timeoutMs)
+{
+    return WindowDriver::WaitFor([this] { return Done(); }, timeoutMs);
+}
+
+void ModalResponder::Poll()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || mAnswered.contains(modal))
+        return;
+    mAnswered.insert(modal);
+    // A box beyond the expected ones is recorded and escaped, so a test fails instead of hanging.
+    const QString action = Done() ? QString("Escape") : mActions[mNext++];
+    Answer(modal, action);
+}
+
+void ModalResponder::Answer(QWidget* modal, const QString& action)
+{
+    if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+        titles << dialog->windowTitle();
+        texts << (action.startsWith("file:") ? action.mid(5) : QString());
+        if (action.startsWith("file:")) {
+            dialog->selectFile(action.mid(5));
+            dialog->accept();
+        } else {
+            dialog->reject();
+        }
+        return;
+    }
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    titles << modal->windowTitle();
+    texts << (box ? box->text() : QString());
+    if (box) {
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == action) {
+                button->click();
+                return;
+            }
+        }
+    }
+    // "Escape", or a button the box does not have (the recorded texts tell the test).
+    QTest::keyClick(modal, Qt::Key_Escape);
+}

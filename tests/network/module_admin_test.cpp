@@ -1,0 +1,152 @@
+// System name, web authentication and factory revert against the simulator.
+#include "modal_responder.h"
+#include "network_env.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+class ModuleAdmin : public NetworkWindow
+{
+protected:
+    // Types a name into the Info tab and clicks "Set System Name".
+    static void SetName(const QString& typed)
+    {
+        QLineEdit* edit = Page().infoNameLineEdit;
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, typed);
+        Page().infoSetNamePushButton->click();
+    }
+    static QString ComboText() { return window->ui.mGlobalDeviceComboBox->currentText(); }
+    static QAction* MenuAction(const QString& text)
+    {
+        for (QAction* action : window->menuBar()->findChildren<QAction*>())
+            if (action->text() == text)
+                return action;
+        return nullptr;
+    }
+};
+
+TEST_F(ModuleAdmin, NameIsSentExactlyAsTypedAndABlankFieldRestoresIt)
+{
+    ASSERT_TRUE(Select(kZorSerial));
+    const QString longest(63, QChar('n'));
+    const struct {
+        const char* what;
+        QString typed;
+        QString stored; // what the module holds afterwards
+    } cases[] = {
+        {"trailing space", "Front Desk ", "Front Desk "},
+        {"inner and leading space", "  Rack  7", "  Rack  7"},
+        {"longest name", longest + "xyz", longest}, // the field takes 63 characters
+        {"blank field", "   ", longest},            // nothing sent: the field shows the module's name again
+        {"non-ASCII", QString::fromUtf8("Bühne Süd"), QString::fromUtf8("Bühne Süd")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetName(c.typed);
+        EXPECT_EQ(Sim(kZorSerial, "name"), c.stored);
+        EXPECT_EQ(Page().infoNameLineEdit->text(), c.stored);
+        EXPECT_EQ(ComboText(), c.stored + " - " + kZorSerial);
+        EXPECT_EQ(window->mDeviceNamePref, c.stored);
+    }
+    ASSERT_TRUE(SetSim(kZorSerial, "name", kZorName));
+}
+
+TEST_F(ModuleAdmin, RejectedNameIsReportedAndTheModulesNameComesBack)
+{
+    ASSERT_TRUE(Select(kZorSerial));
+    ASSERT_TRUE(SetSim(kZorSerial, "name", kZorName));
+    WindowDriver::Settle(*window, 1200);
+    ASSERT_TRUE(sim->SetFaults(kZorSerial, "status=264:1"));
+    SetName("Refused");
+    EXPECT_EQ(Status(), "Set Module Name failed with error 7");
+    EXPECT_EQ(window->mDeviceNamePref, "Refused");
+    ASSERT_TRUE(sim->SetFaults(kZorSerial, "status=264:0"));
+    EXPECT_EQ(Sim(kZorSerial, "name"), kZorName);
+    EXPECT_TRUE(WindowDriver::WaitFor([] { return Page().infoNameLineEdit->text() == kZorName; }, 4000));
+    EXPECT_EQ(ComboText(), QString(kZorName) + " - " + kZorSerial);
+}
+
+TEST_F(ModuleAdmin, NameChangeIsRefusedDuringAnUpdate)
+{
+    ASSERT_TRUE(Select(kZorSerial));
+    window->mUpdating = true;
+    SetName("During Update");
+    window->mUpdating = false;
+    EXPECT_EQ(Status(), "Changing Module data disabled during firmware update.");
+    EXPECT_EQ(Sim(kZorSerial, "name"), kZorName);
+}
+
+TEST_F(ModuleAdmin, DisablingAuthenticationResetsThePassword)
+{
+    ASSERT_TRUE(Select(kZarnSerial));
+    ASSERT_TRUE(SetSim(kZarnSerial, "webauth", "1"));
+    ASSERT_TRUE(SetSim(kZarnSerial, "password", "secret1"));
+    QPushButton* disable = Page().infoDisableAuthenticationPushButton;
+    ASSERT_TRUE(WindowDriver::WaitFor([&] { return disable->isEnabled(); }, 4000));
+    EXPECT_EQ(Page().infoAuthenticationLineEdit->text(), "Enabled");
+
+    { // Cancel changes nothing.
+        ModalResponder boxes({"&Cancel"});
+        disable->click();
+        EXPECT_EQ(boxes.titles, QStringList{"Authentication Settings"});
+        EXPECT_EQ(Sim(kZarnSerial, "webauth"), "1");
+        EXPECT_EQ(Sim(kZarnSerial, "password"), "secret1");
+    }
+    {
+        ModalResponder boxes({"&Confirm", "&OK"});
+        disable->click();
+        EXPECT_EQ(boxes.titles, (QStringList{"Authentication Settings", "Web Access Authentication"}));
+        EXPECT_EQ(boxes.texts.value(0), "Are you sure you want to disable authentication and reset the password to "
+                                        "the factory default value?");
+        EXPECT_EQ(boxes.texts.value(1), "Authentication disabled and password reset to factory default.");
+        EXPECT_EQ(Sim(kZarnSerial, "webauth"), "0");
+        EXPECT_EQ(Sim(kZarnSerial, "password"), "kumquats");
+    }
+    // The refresh shows the new state.
+    EXPECT_TRUE(WindowDriver::WaitFor([&] { return !disable->isEnabled(); }, 4000));
+    EXPECT_EQ(Page().infoAuthenticationLineEdit->text(), "Disabled");
+}
+
+TEST_F(ModuleAdmin, AuthenticationAlreadyDisabledSendsNothing)
+{
+    ASSERT_TRUE(Select(kZarnSerial));
+    ASSERT_TRUE(SetSim(kZarnSerial, "webauth", "0"));
+    ASSERT_TRUE(SetSim(kZarnSerial, "password", "secret2"));
+    // Turned off on the module after the last refresh: the button may still be enabled.
+    ModalResponder boxes({"&OK"});
+    QMetaObject::invokeMethod(window, "QlixDisableAuthenticationPushButtonChanged");
+    EXPECT_EQ(boxes.titles, QStringList{"Web Access Authentication"});
+    EXPECT_EQ(boxes.texts.value(0), "Authentication is already disabled.");
+    EXPECT_EQ(Sim(kZarnSerial, "password"), "secret2");
+}
+
+TEST_F(ModuleAdmin, FactoryResetAsksFirstAndEscapeSendsNothing)
+{
+    ASSERT_TRUE(Select(kZarnSerial));
+    QAction* revert = MenuAction("&Revert to Factory Settings");
+    ASSERT_NE(revert, nullptr);
+    ASSERT_TRUE(SetSim(kZarnSerial, "name", "Renamed"));
+    {
+        ModalResponder boxes({"Escape"});
+        revert->trigger();
+        EXPECT_EQ(boxes.titles, QStringList{"Confirm Factory Reset"});
+        EXPECT_EQ(boxes.texts.value(0),
+                  "All settings, including network settings, will be reverted to factory defaults.");
+        WindowDriver::Settle(*window, 300);
+        EXPECT_EQ(Sim(kZarnSerial, "name"), "Renamed");
+    }
+    {
+        ModalResponder boxes({"&Confirm"});
+        revert->trigger();
+        EXPECT_EQ(boxes.titles, QStringList{"Confirm Factory Reset"});
+        EXPECT_FALSE(sim->WaitForTranscript({"factory-reset", kZarnSerial}, 3000).empty());
+        EXPECT_EQ(Sim(kZarnSerial, "name"), kZarnName);
+    }
+}

@@ -1,0 +1,304 @@
+// The network tabs against the simulator: static apply on both LANs, the address checks, the
+// switch to DHCP, the refresh keeping the user's edits, the mode display and the web page button.
+#include "modal_responder.h"
+#include "network_env.h"
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+// Chooses an address mode as the user does (the combo's activated signal).
+void UserSetMode(const NetworkTab& tab, int index)
+{
+    tab.modeComboBox->setCurrentIndex(index);
+    emit tab.modeComboBox->activated(index);
+}
+
+void FillStatic(const NetworkTab& tab, const QString& address, const QString& mask, const QString& gateway)
+{
+    UserSetMode(tab, 1);
+    tab.ipAddressLineEdit->setText(address);
+    tab.subnetMaskLineEdit->setText(mask);
+    tab.gatewayIpLineEdit->setText(gateway);
+}
+
+// Receives the URLs the window hands to the desktop's browser.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    UrlCatcher()
+    {
+        QDesktopServices::setUrlHandler("http", this, "Open");
+        QDesktopServices::setUrlHandler("https", this, "Open");
+    }
+    ~UrlCatcher() override
+    {
+        QDesktopServices::unsetUrlHandler("http");
+        QDesktopServices::unsetUrlHandler("https");
+    }
+    QList<QUrl> urls;
+
+public slots:
+    void Open(const QUrl& url) { urls << url; }
+};
+
+} // namespace
+
+class NetworkConfig : public NetworkWindow
+{
+};
+
+TEST_F(NetworkConfig, StaticApplyOnBothLansReachesTheModule)
+{
+    ASSERT_TRUE(Select(kZarnSerial));
+    struct Case {
+        bool media;
+        const char* prefix; // simulator parameter prefix of the LAN
+        const char* address;
+        const char* mask;
+        const char* gateway;
+        const char* confirmation;
+    };
+    const Case cases[] = {
+        {false, "", "192.168.50.10", "255.255.255.0", "192.168.50.1",
+         "Change the ZARN-HDMI to the following:\n\nAddress Type: Static\nIP Address: 192.168.50.10\n"
+         "Netmask: 255.255.255.0\nGateway: 192.168.50.1"},
+        // The media LAN accepts an empty gateway and sends it.
+        {true, "media", "10.20.0.5", "255.255.0.0", "",
+         "Change the ZARN-HDMI Media LAN to the following:\n\nAddress Type: Static\nIP Address: 10.20.0.5\n"
+         "Netmask: 255.255.0.0\nGateway: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.media ? "media LAN" : "control LAN");
+        const auto param = [&](const char* name) { return QByteArray(c.prefix) + name; };
+        const int countBefore = Sim(kZarnSerial, param("applycount")).toInt();
+        const NetworkTab& tab = c.media ? Page().media : Page().control;
+        FillStatic(tab, c.address, c.mask, c.gateway);
+        EXPECT_TRUE(c.media ? window->mMediaNetworkConfigModified : window->mNetworkConfigModified);
+
+        ModalResponder boxes({"&Confirm"});
+        tab.applyPushButton->click();
+        ASSERT_EQ(boxes.titles, QStringList{"Network Change Confirmation"});
+        EXPECT_EQ(boxes.texts.value(0), c.confirmation);
+        EXPECT_EQ(Status(), "Connected to module");
+        EXPECT_FALSE(c.media ? window->mMediaNetworkConfigModified : window->mNetworkConfigModified);
+
+        EXPECT_GT(Sim(kZarnSerial, param("applycount")).toInt(), countBefore);
+        EXPECT_EQ(Sim(kZarnSerial, param("mode")), "2");
+        EXPECT_EQ(Sim(kZarnSerial, param("address")), c.address);
+        EXPECT_EQ(Sim(kZarnSerial, param("mask")), c.mask);
+        EXPECT_EQ(Sim(kZarnSerial, param("gateway")), c.gateway);
+        // The page shows the values now in use.
+        EXPECT_TRUE(WindowDriver::WaitFor([&] { return tab.ipAddressStatus->text() == c.address; }, 4000));
+    }
+}
+
+TEST_F(NetworkConfig, InvalidAddressesAreRefusedWithABoxAndNothingIsSent)
+{
+    ASSERT_TRUE(Select(kZarnSerial));
+    struct Case {
+        bool media;
+        const char* address;
+        const char* mask;
+        const char* gateway;
+        const char* title;
+        const char* text;
+    };
+    const Case cases[] = {
+        {false, "192.168.1", "255.255.255.0", "192.168.1.1", "Bogus IP Address", "Invalid IP Address:\n\n192.168.1"},
+        {false, "192.168.1.300", "255.255.255.0", "192.168.1.1", "Bogus IP Address",
+         "Invalid IP Address:\n\n192.168.1.300"},
+        {false, "192.168.1.9", "255.255.256.0", "192.168.1.1", "Bogus Subnet Mask",
+         "Invalid subnet mask:\n\n255.255.256.0"},
+        {false, "192.168.0.10", "255.255.255.0", "", "Bogus Gateway Address", "Invalid gateway address:\n\n"},
+        {false, "192.168.0.10", "255.255.255.0", "gateway", "Bogus Gateway Address",
+         "Invalid gateway address:\n\ngateway"},
+        {true, "10.0.0.1", "", "", "Bogus Subnet Mask", "Invalid subnet mask:\n\n"},
+    };
+    const QString countBefore = Sim(kZarnSerial, "applycount");
+    const QString mediaCountBefore = Sim(kZarnSerial, "mediaapplycount");
+    const QString staticBefore = Sim(kZarnSerial, "staticaddress");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.address) + " / " + c.mask + " / " + c.gateway);
+        const NetworkTab& tab = c.media ? Page().media : Page().control;
+        FillStatic(tab, c.address, c.mask, c.gateway);
+        ModalResponder boxes({"&OK"});
+        tab.applyPushButton->click();
+        EXPECT_EQ(boxes.titles, QStringList{c.title});
+        EXPECT_EQ(boxes.texts.value(0), c.text);
+    }
+    EXPECT_EQ(Sim(kZarnSerial, "applycount"), countBefore);
+    EXPECT_EQ(Sim(kZarnSerial, "mediaapplycount"), mediaCountBefore);
+    EXPECT_EQ(Sim(kZarnSerial, "staticaddress"), staticBefore);
+}
+
+TEST_F(NetworkConfig, ModeComboSwitchesTheAddressFieldsReadOnly)
+{
+    ASSERT_TRUE(Select(kZarnSerial));
+    for (const NetworkTab* tab : {&Page().control, &Page().media}) {
+        UserSetMode(*tab, 0);
+        EXPECT_TRUE(tab->ipAddressLineEdit->isReadOnly());
+        EXPECT_TRUE(tab->subnetMaskLineEdit->isReadOnly());
+        EXPECT_TRUE(tab->gatewayIpLineEdit->isReadOnly());
+        UserSetMode(*tab, 1);
+        EXPECT_FALSE(tab->ipAddressLineEdit->isReadOnly());
+        EXPECT_FALSE(tab->subnetMaskLineEdit->isReadOnly());
+        EXPECT_FALSE(tab->gatewayIpLineEdit->isReadOnly());
+    }
+}
+
+TEST_F(NetworkConfig, DhcpConfirmationTextAndCancelLeaveTheModuleAlone)
+{
+    ASSERT_TRUE(Select(kZorSerial));
+    const QString modeBefore = Sim(kZorSerial, "mode");
+    const NetworkTab& tab = Page().control;
+    UserSetMode(tab, 0);
+    ModalResponder boxes({"Escape"});
+    tab.applyPushButton->click();
+    ASSERT_EQ(boxes.titles, QStringList{"Network Change Confirmation"});
+    EXPECT_EQ(boxes.texts.value(0), "Change the Zor-Link to the following:\n\nAddress Type: DHCP\n"
+                                    "IP Address: To be determined by DHCP\nNetmask: To be determined by DHCP\n"
+                                    "Gateway: To be determined by DHCP");
+    WindowDriver::Settle(*window, 700);
+    EXPECT_FALSE(window->mDHCPThread.isRunning());
+    EXPECT_EQ(Sim(kZorSerial, "mode"), modeBefore);
+    // The edit stays pending after a cancel.
+    EXPECT_TRUE(window->mNetworkConfigModified);
+}
+
+TEST_F(NetworkConfig, DhcpSwitchAppliesTheOfferedAddressAndRefusesASecondRequest)
+{
+    ASSERT_TRUE(Select(kZorSerial));
+    const int countBefore = Sim(kZorSerial, "applycount").toInt();
+    const NetworkTab& tab = Page().control;
+    UserSetMode(tab, 0);
+    {
+        ModalResponder boxes({"&Confirm"});
+        tab.applyPushButton->click();
+        ASSERT_TRUE(boxes.Done());
+    }
+    ASSERT_TRUE(window->mDHCPThread.isRunning());
+    EXPECT_TRUE(WaitSim(kZorSerial, "mode", "1", 2000)) << "DHCP mode is written at once";
+
+    // The second request while the wait runs.
+    UserSetMode(tab, 0);
+    {
+        ModalResponder boxes({"&Confirm"});
+        tab.applyPushButton->click();
+        ASSERT_TRUE(boxes.Done());
+    }
+    EXPECT_EQ(Status(), "DHCP Service is already running");
+
+    // The simulator offers an address 3 s after the mode switch; the whole wait is at most 30 s.
+    ASSERT_TRUE(WindowDriver::WaitFor([] { return !window->mDHCPThread.isRunning(); }, 35000));
+    WindowDriver::Settle(*window, 200);
+    EXPECT_EQ(Status(), "Connected to module");
+    EXPECT_EQ(Sim(kZorSerial, "applycount").toInt(), countBefore + 1);
+    const QString offered = Sim(kZorSerial, "dhcpaddress");
+    EXPECT_FALSE(offered.isEmpty());
+    EXPECT_EQ(Sim(kZorSerial, "address"), offered);
+    EXPECT_FALSE(window->mNetworkConfigModified);
+    EXPECT_FALSE(window->mMediaNetworkConfigModified);
+    EXPECT_TRUE(WindowDriver::WaitFor([&] { return tab.modeStatus->text() == "DHCP"; }, 4000));
+    EXPECT_TRUE(WindowDriver::WaitFor([&] { return tab.ipAddressStatus->text() == offered; }, 4000));
+}
+
+TEST_F(NetworkConfig, UserEditsSurviveThePeriodicRefresh)
+{
+    ASSERT_TRUE(Select(kZarnSerial));
+    QLineEdit* edit = Page().control.ipAddressLineEdit;
+    UserSetMode(Page().control, 1);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, "172.16.9.9");
+    ASSERT_EQ(edit->text(), "172.16.9.9");
+    EXPECT_TRUE(window->mNetworkConfigModified);
+
+    ASSERT_TRUE(SetSim(kZarnSerial, "address", "172.16.1.1"));
+    // The status label follows the module, the field keeps what the user typed.
+    EXPECT_TRUE(WindowDriver::WaitFor([] { return Page().control.ipAddressStatus->text() == "172.16.1.1"; }, 4000));
+    WindowDriver::Settle(*window, 1200);
+    EXPECT_EQ(edit->text(), "172.16.9.9");
+    EXPECT_EQ(Page().control.modeComboBox->currentIndex(), 1);
+}
+
+TEST_F(NetworkConfig, AddressModeIsShownStaticForZeroAndTwo)
+{
+    ASSERT_TRUE(Select(kZarnSerial));
+    const struct {
+        const char* mode;
+        const char* shown;
+        int comboIndex;
+    } cases[] = {{"0", "Static", 1}, {"1", "DHCP", 0}, {"2", "Static", 1}, {"3", "DHCP", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        for (const char* param : {"mode", "mediamode"})
+            ASSERT_TRUE(SetSim(kZarnSerial, param, c.mode));
+        EXPECT_TRUE(WindowDriver::WaitFor(
+            [&] { return Page().control.modeStatus->text() == c.shown && Page().media.modeStatus->text() == c.shown; },
+            4000));
+        EXPECT_EQ(Page().control.modeComboBox->currentIndex(), c.comboIndex);
+        EXPECT_EQ(Page().media.modeComboBox->currentIndex(), c.comboIndex);
+    }
+    for (const char* param : {"mode", "mediamode"})
+        SetSim(kZarnSerial, param, "2");
+}
+
+TEST_F(NetworkConfig, OpenWebPageOpensOnlyPlainAddresses)
+{
+    ASSERT_TRUE(Select(kZarnSerial));
+    const struct {
+        bool media;
+        const char* address;
+        const char* url; // nullptr: the "Incomplete LAN Configuration" box, nothing opened
+    } cases[] = {
+        {false, "192.168.5.6", "http://192.168.5.6"},
+        {true, "10.1.1.1", "http://10.1.1.1"},
+        {false, "fe80::1", "http://[fe80::1]"},
+        {false, "", nullptr},
+        {true, "", nullptr},
+        {false, "evil.example/login", nullptr},
+        {false, "1.2.3.4@evil.example", nullptr},
+        {false, "javascript:alert(1)", nullptr},
+        {false, "1.2.3.4 ", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.media ? "media " : "control ") + c.address);
+        ASSERT_TRUE(SetSim(kZarnSerial, c.media ? "mediaaddress" : "address", c.address));
+        ASSERT_EQ(Sim(kZarnSerial, c.media ? "mediaaddress" : "address"), c.address);
+        UrlCatcher catcher;
+        ModalResponder boxes(c.url ? QStringList() : QStringList{"&OK"});
+        (c.media ? Page().media : Page().control).openWebPagePushButton->click();
+        if (c.url) {
+            EXPECT_TRUE(boxes.titles.isEmpty());
+            EXPECT_EQ(catcher.urls, QList<QUrl>{QUrl(c.url)});
+        } else {
+            EXPECT_EQ(boxes.titles, QStringList{"Incomplete LAN Configuration"});
+            EXPECT_EQ(boxes.texts.value(0), "This ethernet interface doesn't have an IP address.");
+            EXPECT_TRUE(catcher.urls.isEmpty());
+        }
+    }
+}
+
+TEST_F(NetworkConfig, UPnPSwitchWritesTheModule)
+{
+    ASSERT_TRUE(Select(kZorSerial));
+    QComboBox* combo = Page().control.uPnPEnableComboBox;
+    for (const auto& [index, value, shown] : {std::tuple{1, "0", "Disabled"}, std::tuple{0, "1", "Enabled"}}) {
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+        EXPECT_EQ(Sim(kZorSerial, "upnp"), value);
+        EXPECT_EQ(Page().control.uPnPEnableStatus->text(), shown);
+    }
+}
+
+#include "network_config_test.moc"
