@@ -1,0 +1,36 @@
+#pragma once
+
+#include "cmd_engine.h"
+
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+
+// Switches one module interface to DHCP and waits for the module to be offered an address, then
+// has the module take the offer by raising the interface's apply counter.
+class CDhcpWait
+{
+public:
+    static constexpr int kPollCount = 60;
+    static constexpr std::chrono::milliseconds kPollInterval{500};
+
+    CDhcpWait(CCmdEngine* engine, CCmdEngine::eNetIf_t netIf);
+
+    // Writes the DHCP mode (result not checked) and polls the offered address up to kPollCount
+    // times, kPollInterval apart. True when a valid IPv4 address was offered; the address is then
+    // in GetOfferedAddress(). Ends early (false) when the engine loses its connection or a stop is
+    // requested.
+    bool WaitForOffer();
+    // Reads the interface's apply counter and writes it back plus 1. 0 or the failing result.
+    int ApplyOffer();
+
+    void RequestStop() { mStopRequested.store(true); }
+    QString GetOfferedAddress() const { return mOffered; }
+
+private:
+    CCmdEngine* mEngine;
+    CCmdEngine::eNetIf_t mNetIf;
+    QString mOffered; // the last value read successfully
+    std::atomic<bool> mStopRequested{false};
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "cmd_engine.h"
+#include "module_link.h"
+
+#include <QJsonObject>
+#include <QString>
+
+class CCliOptions;
+class CCliOutput;
+
+// The commands that work on one module: info, set-name, net, upnp, auth, factory-reset, save and
+// restore. The arguments are checked before any module is contacted.
+class CCliCommands
+{
+public:
+    CCliCommands(const CCliOptions& options, CCliOutput& output) : mOptions(options), mOutput(output) {}
+    int Run();
+
+private:
+    int CheckInput();
+    int CheckSetName();
+    int CheckNet();
+    int CheckWord(const QStringList& words);
+    int CheckSaveFile();
+    int CheckRestoreFile();
+    int Usage(const QString& text);
+
+    int Execute();
+    int Info();
+    int SetName();
+    int Net();
+    int NetStatic(CCmdEngine::eNetIf_t netIf);
+    int NetDhcp(CCmdEngine::eNetIf_t netIf);
+    int Upnp();
+    int Auth();
+    int FactoryReset();
+    int Save();
+    int Restore();
+
+    // "what: result N (text)", exit 1.
+    int ModuleFailed(const QString& what, int result);
+    // The command's document ("ok": true, the serial number and port, and fields) or text.
+    int Succeed(const QString& text, QJsonObject fields = {});
+    CCmdEngine* Engine() const { return mLink.Engine(); }
+    QString TypeName() const;
+
+    const CCliOptions& mOptions;
+    CCliOutput& mOutput;
+    CModuleLink mLink;
+    CModuleLink::Found mModule;
+};

@@ -1,0 +1,118 @@
+#include "cli_help.h"
+
+#include <QMap>
+
+namespace {
+
+struct CommandInfo {
+    const char* synopsis;
+    const char* description;
+    QStringList flags;
+};
+
+const QStringList kChoice = {"--port", "--serial", "--settle"};
+
+const QMap<QString, CommandInfo>& Commands()
+{
+    static const QMap<QString, CommandInfo> commands = {
+        {"list",
+         {"list [--settle]",
+          "Finds the attached modules (greeting, system name, serial number) and prints one row each:\n"
+          "port index, port path, type name, display name, system name, serial number, firmware\n"
+          "version. --settle waits 3 s after listing the ports, as the window's discovery does.",
+          {"--settle"}}},
+        {"info",
+         {"info",
+          "Prints the module's type, names, serial number, firmware, safe-boot and boot-loader\n"
+          "versions, safe-boot mode, web authentication, UPnP and, for each LAN, the address mode,\n"
+          "address, mask, gateway, MAC address and link.",
+          kChoice}},
+        {"set-name",
+         {"set-name NAME",
+          "Sets the module's system name (1 to 63 characters, sent exactly as given; a blank name is\n"
+          "refused) and prints the name the module reports afterwards.",
+          kChoice}},
+        {"net",
+         {"net [--media] static ADDRESS MASK GATEWAY | net [--media] dhcp",
+          "static: applies a static configuration to the control LAN, or with --media to the media\n"
+          "LAN. ADDRESS and GATEWAY must be dotted IPv4 addresses, MASK a contiguous mask from\n"
+          "128.0.0.0 to 255.255.255.254; the media gateway may be empty (\"\").\n"
+          "dhcp: switches the LAN to DHCP, waits up to 30 s for the module to be offered an address,\n"
+          "then has the module take it.",
+          kChoice + QStringList{"--media"}}},
+        {"upnp", {"upnp on|off", "Switches the module's UPnP host on or off.", kChoice}},
+        {"auth",
+         {"auth disable",
+          "Turns off the authentication of the module's web pages and resets the web password to\n"
+          "the factory default.",
+          kChoice}},
+        {"factory-reset",
+         {"factory-reset --yes",
+          "Reverts all settings of the module, network settings included, to factory defaults.\n"
+          "--yes is required.",
+          kChoice + QStringList{"--yes"}}},
+        {"save",
+         {"save FILE",
+          "Writes the module's network settings to FILE in the settings-file format the window\n"
+          "reads (INI, one group named after the module type).",
+          kChoice}},
+        {"restore",
+         {"restore FILE", "Applies the network settings stored in FILE (as written by save or the window).",
+          kChoice}},
+        {"update",
+         {"update FILE [--yes] [--all]",
+          "Updates the module's firmware with the image FILE (*.ylos): upload, verification, commit,\n"
+          "reboot, and the wait for the module's return. Without --yes the two confirmations are\n"
+          "asked on the terminal. --all updates every module found, all at the same time, and prints\n"
+          "a summary row per module. Progress goes to standard error (a bar on a terminal,\n"
+          "percentage lines otherwise); with --json, standard output carries one JSON object per\n"
+          "line: message, status and progress events, then one result per module.",
+          kChoice + QStringList{"--yes", "--all"}}},
+    };
+    return commands;
+}
+
+} // namespace
+
+bool CCliHelp::IsKnownCommand(const QString& command)
+{
+    return Commands().contains(command);
+}
+
+QStringList CCliHelp::CommandFlags(const QString& command)
+{
+    return Commands().value(command).flags;
+}
+
+QString CCliHelp::ToolHelp()
+{
+    QString text = QStringLiteral(
+        "Usage: qlixctl [--json] [--port PATH|INDEX] [--serial SERIAL] COMMAND [ARGS]\n"
+        "\n"
+        "Sets up and updates YLO Qlix modules attached by USB.\n"
+        "\n"
+        "Commands:\n");
+    for (auto it = Commands().cbegin(); it != Commands().cend(); ++it)
+        text += QStringLiteral("  %1\n").arg(QString::fromLatin1(it->synopsis));
+    text += QStringLiteral(
+        "\n"
+        "Options:\n"
+        "  --json            one JSON document on standard output (update: one object per line)\n"
+        "  --port PATH|INDEX the module on this port (path or port index from list)\n"
+        "  --serial SERIAL   the module with this serial number\n"
+        "  --settle          wait 3 s after listing the ports before greeting them\n"
+        "  --verbose         show the diagnostics of the module link on standard error\n"
+        "  --help            this text; after a command, the command's help\n"
+        "\n"
+        "Without --port or --serial the only module found is used.\n"
+        "Exit status: 0 success, 1 the module refused or failed, 2 usage error or bad input\n"
+        "(nothing sent), 3 no module found or the chosen one absent.\n");
+    return text;
+}
+
+QString CCliHelp::CommandHelp(const QString& command)
+{
+    const CommandInfo info = Commands().value(command);
+    return QStringLiteral("Usage: qlixctl [--json] [--port PATH|INDEX] [--serial SERIAL] %1\n\n%2\n")
+        .arg(QString::fromLatin1(info.synopsis), QString::fromLatin1(info.description));
+}

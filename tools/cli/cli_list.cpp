@@ -1,0 +1,65 @@
+#include "cli_list.h"
+
+#include "cli_options.h"
+#include "cli_output.h"
+#include "cmd_engine.h"
+#include "exit_code.h"
+#include "module_display_name.h"
+#include "module_link.h"
+
+#include <QJsonArray>
+#include <QStringList>
+
+namespace {
+
+QJsonObject Row(CModuleLink& link, const CModuleLink::Found& module)
+{
+    QJsonObject row{{"index", module.index}, {"port", module.path}, {"serial", module.serial}};
+    if (!link.Connect(module.index))
+        return row;
+    CCmdEngine* engine = link.Engine();
+    const QString type = CCmdEngine::sModuleNameMap.value(engine->GetModuleId());
+    QString systemName, firmware;
+    engine->GetSystemName(systemName);
+    engine->GetFirmwareVersion(firmware);
+    link.Disconnect();
+    row.insert("type", type);
+    row.insert("displayName", ModuleDisplayName(type));
+    row.insert("systemName", systemName);
+    row.insert("firmware", firmware);
+    return row;
+}
+
+QString RowText(const QJsonObject& row)
+{
+    QStringList cells;
+    cells << QString::number(row["index"].toInt()) << row["port"].toString() << row["type"].toString()
+          << row["displayName"].toString() << row["systemName"].toString() << row["serial"].toString()
+          << row["firmware"].toString();
+    for (QString& cell : cells) {
+        if (cell.isEmpty())
+            cell = QStringLiteral("-");
+    }
+    return cells.join('\t');
+}
+
+} // namespace
+
+int CCliList::Run()
+{
+    if (!mOptions.args.isEmpty())
+        return mOutput.Fail(eExitUsage, QStringLiteral("list takes no arguments"));
+    CModuleLink link;
+    const QList<CModuleLink::Found> found = link.Scan(mOptions.settle);
+    QJsonArray rows;
+    mOutput.Text(QStringLiteral("INDEX\tPORT\tTYPE\tDISPLAY NAME\tSYSTEM NAME\tSERIAL\tFIRMWARE"));
+    for (const auto& module : found) {
+        const QJsonObject row = Row(link, module);
+        rows.append(row);
+        mOutput.Text(RowText(row));
+    }
+    if (found.isEmpty())
+        mOutput.Diagnostic(QStringLiteral("qlixctl: No YLO Qlix devices found."));
+    mOutput.Document(QJsonObject{{"ok", !found.isEmpty()}, {"modules", rows}});
+    return found.isEmpty() ? eExitNoModule : eExitOk;
+}

@@ -1,0 +1,145 @@
+#include "cli_update.h"
+
+#include "cli_options.h"
+#include "cli_output.h"
+#include "cli_update_listener.h"
+#include "cmd_engine.h"
+#include "exit_code.h"
+#include "module_chooser.h"
+#include "progress_display.h"
+#include "update_sequence.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <memory>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+int CCliUpdate::Fail(int exitCode, const QString& message)
+{
+    mOutput.Diagnostic(QStringLiteral("qlixctl: ") + message);
+    mOutput.JsonLine(QJsonObject{{"event", "error"}, {"exitCode", exitCode}, {"error", message}});
+    return exitCode;
+}
+
+int CCliUpdate::CheckInput()
+{
+    if (mOptions.args.size() != 1 || mOptions.args.first().isEmpty())
+        return Fail(eExitUsage, QStringLiteral("update needs exactly one FILE"));
+    if (mOptions.all && (!mOptions.port.isEmpty() || !mOptions.serial.isEmpty()))
+        return Fail(eExitUsage, QStringLiteral("update --all does not take --port or --serial"));
+    const QFileInfo info(mOptions.args.first());
+    QFile file(info.absoluteFilePath());
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return Fail(eExitUsage, QStringLiteral("Could not open firmware file. (%1)").arg(info.filePath()));
+    mFirmwareFile = info.absoluteFilePath();
+    return eExitOk;
+}
+
+int CCliUpdate::Run()
+{
+    if (int code = CheckInput())
+        return code;
+    CModuleLink scanLink;
+    const QList<CModuleLink::Found> found = scanLink.Scan(mOptions.settle);
+    return mOptions.all ? UpdateAll(found) : UpdateOne(found);
+}
+
+CCliUpdate::Outcome CCliUpdate::UpdateModule(CModuleLink& link, const CModuleLink::Found& module,
+                                             CProgressDisplay& display)
+{
+    Outcome outcome{module.serial, module.path};
+    if (!link.ConnectPath(module.path)) {
+        outcome.result = eUpdateNotConnected;
+        outcome.resultText = CUpdateSequence::UpdateResultText(outcome.result);
+        return outcome;
+    }
+    CCliUpdateListener listener(module.serial, mFirmwareFile, mOptions.yes, link, mOutput, display);
+    CUpdateSequence sequence(link.Engine(), &listener);
+    outcome.result = sequence.Run(module.serial);
+    outcome.succeeded = outcome.result == eUpdateSucceeded;
+    outcome.resultText = CUpdateSequence::UpdateResultText(outcome.result);
+    outcome.lastMessage = listener.LastMessage();
+    if (link.Engine()->IsConnected())
+        link.Engine()->GetFirmwareVersion(outcome.firmware);
+    link.Disconnect();
+    return outcome;
+}
+
+void CCliUpdate::Report(const Outcome& outcome)
+{
+    mOutput.JsonLine(QJsonObject{{"event", "result"},
+                                 {"serial", outcome.serial},
+                                 {"port", outcome.path},
+                                 {"succeeded", outcome.succeeded},
+                                 {"result", outcome.result},
+                                 {"text", outcome.resultText},
+                                 {"firmware", outcome.firmware}});
+    if (!outcome.succeeded)
+        mOutput.Diagnostic(QStringLiteral("qlixctl: update of %1 failed: result %2 (%3)")
+                               .arg(outcome.serial)
+                               .arg(outcome.result)
+                               .arg(outcome.resultText));
+}
+
+int CCliUpdate::UpdateOne(const QList<CModuleLink::Found>& found)
+{
+    CModuleChooser chooser(mOptions);
+    CModuleLink::Found module;
+    if (!chooser.Choose(found, module))
+        return Fail(chooser.ExitCode(), chooser.ErrorText());
+
+    CModuleLink link;
+    CProgressDisplay display(mOutput, isatty(STDERR_FILENO) == 1, false);
+    display.Add(module.serial, link.Engine());
+    display.Start();
+    const Outcome outcome = UpdateModule(link, module, display);
+    display.Stop();
+    Report(outcome);
+    if (outcome.succeeded && !outcome.firmware.isEmpty())
+        mOutput.Text(QStringLiteral("Firmware now %1").arg(outcome.firmware));
+    return outcome.succeeded ? eExitOk : eExitModuleFailed;
+}
+
+int CCliUpdate::UpdateAll(const QList<CModuleLink::Found>& found)
+{
+    if (found.isEmpty())
+        return Fail(eExitNoModule, QStringLiteral("No YLO Qlix devices found."));
+
+    // Every link (and so every engine) is built here before any update starts.
+    std::vector<std::unique_ptr<CModuleLink>> links;
+    CProgressDisplay display(mOutput, isatty(STDERR_FILENO) == 1, true);
+    for (const auto& module : found) {
+        links.push_back(std::make_unique<CModuleLink>());
+        display.Add(module.serial, links.back()->Engine());
+    }
+    display.Start();
+
+    QList<Outcome> outcomes(found.size());
+    std::vector<std::thread> workers;
+    for (qsizetype i = 0; i < found.size(); ++i)
+        workers.emplace_back([&, i] { outcomes[i] = UpdateModule(*links[size_t(i)], found[i], display); });
+    for (std::thread& worker : workers)
+        worker.join();
+    display.Stop();
+
+    bool allSucceeded = true;
+    for (const Outcome& outcome : outcomes) {
+        Report(outcome);
+        allSucceeded = allSucceeded && outcome.succeeded;
+    }
+    Summary(outcomes);
+    return allSucceeded ? eExitOk : eExitModuleFailed;
+}
+
+void CCliUpdate::Summary(const QList<Outcome>& outcomes)
+{
+    mOutput.Text(QStringLiteral("SERIAL\tPORT\tRESULT\tTEXT\tFIRMWARE"));
+    for (const Outcome& outcome : outcomes)
+        mOutput.Text(QStringLiteral("%1\t%2\t%3\t%4\t%5")
+                         .arg(outcome.serial, outcome.path)
+                         .arg(outcome.result)
+                         .arg(outcome.resultText, outcome.firmware.isEmpty() ? "-" : outcome.firmware));
+}

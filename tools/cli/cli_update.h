@@ -1,0 +1,44 @@
+#pragma once
+
+#include "module_link.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+class CCliOptions;
+class CCliOutput;
+class CProgressDisplay;
+
+// `update FILE [--yes] [--all]`: the firmware update sequence of the core for the chosen module,
+// or for every module found at the same time, each on its own link (engine and port) and thread.
+class CCliUpdate
+{
+public:
+    CCliUpdate(const CCliOptions& options, CCliOutput& output) : mOptions(options), mOutput(output) {}
+    int Run();
+
+private:
+    // The outcome of one module's update.
+    struct Outcome {
+        QString serial;
+        QString path;
+        int result = 0;
+        bool succeeded = false;
+        QString resultText;
+        QString lastMessage;
+        QString firmware; // the version the module reports afterwards
+    };
+
+    int CheckInput();
+    int UpdateOne(const QList<CModuleLink::Found>& found);
+    int UpdateAll(const QList<CModuleLink::Found>& found);
+    Outcome UpdateModule(CModuleLink& link, const CModuleLink::Found& module, CProgressDisplay& display);
+    void Report(const Outcome& outcome);
+    void Summary(const QList<Outcome>& outcomes);
+    int Fail(int exitCode, const QString& message);
+
+    const CCliOptions& mOptions;
+    CCliOutput& mOutput;
+    QString mFirmwareFile;
+};

@@ -1,0 +1,106 @@
+#include "module_link.h"
+
+#include "cmd_engine.h"
+#include "discovery_scan.h"
+#include "linux_serial_if.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <thread>
+
+CModuleLink::CModuleLink()
+    : mSerial(new CLinuxSerialIF()), mEngine(std::make_unique<CCmdEngine>(mSerial, nullptr, nullptr, 0))
+{
+}
+
+CModuleLink::~CModuleLink()
+{
+    Disconnect();
+}
+
+QString CModuleLink::PortPath(int index) const
+{
+    return QString::fromStdString(mSerial->GetPortPath(index));
+}
+
+QList<CModuleLink::Found> CModuleLink::Scan(bool settle)
+{
+    Disconnect();
+    CDiscoveryScan scan(mEngine.get());
+    scan.Enumerate();
+    if (settle)
+        std::this_thread::sleep_for(CDiscoveryScan::kSettleTime);
+    const CDiscoveryScan::Result result = scan.ScanPorts();
+    QList<Found> found;
+    for (qsizetype i = 0; i < result.deviceIndexList.size(); ++i) {
+        const int index = result.deviceIndexList[i];
+        found.append({index, PortPath(index), result.serialIDList[i], result.deviceNameList[i]});
+    }
+    return found;
+}
+
+bool CModuleLink::OpenAndConnect(int index)
+{
+    auto lock = mEngine->LockTransactions();
+    mEngine->ClearConnected();
+    if (!mSerial->Open(index))
+        return false;
+    mSerial->PurgeInput();
+    if (mEngine->Connect() == CCmdEngine::eConnectOk)
+        return true;
+    mSerial->Close();
+    return false;
+}
+
+bool CModuleLink::Connect(int index)
+{
+    Disconnect();
+    return OpenAndConnect(index);
+}
+
+bool CModuleLink::ConnectPath(const QString& path)
+{
+    auto lock = mEngine->LockTransactions();
+    Disconnect();
+    mSerial->Enumerate();
+    for (int i = 0; i < mSerial->GetPortCount(); ++i) {
+        if (PortPath(i) == path)
+            return OpenAndConnect(i);
+    }
+    return false;
+}
+
+bool CModuleLink::Reconnect(const QString& serialNumber)
+{
+    auto lock = mEngine->LockTransactions();
+    Disconnect();
+    mSerial->Enumerate();
+    std::vector<int> order;
+    for (int i = 0; i < mSerial->GetPortCount(); ++i)
+        order.push_back(i);
+    // Ports named after the module (simulated modules) first: no other module is greeted then.
+    std::stable_partition(order.begin(), order.end(),
+                          [&](int i) { return QFileInfo(PortPath(i)).fileName() == serialNumber; });
+    for (int index : order) {
+        mEngine->ClearConnected();
+        // A port another link holds cannot be opened (exclusive use): it is not this module.
+        if (!mSerial->Open(index))
+            continue;
+        mSerial->PurgeInput();
+        QString serial;
+        if (mEngine->CheckConnection() && mEngine->GetSerialNumber(serial) == 0 && serial == serialNumber &&
+            mEngine->Connect() == CCmdEngine::eConnectOk)
+            return true;
+        mEngine->ClearConnected();
+        mSerial->Close();
+    }
+    return false;
+}
+
+void CModuleLink::Disconnect()
+{
+    auto lock = mEngine->LockTransactions();
+    mSerial->Close();
+    mEngine->ClearConnected();
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class CCmdEngine;
+class CLinuxSerialIF;
+
+// One command engine with its own serial port: finds the attached modules the way the window's
+// discovery does and connects to one of them. Each link is independent of every other link, so
+// several can talk to several modules at the same time (the ports are opened exclusively).
+class CModuleLink
+{
+public:
+    // One module found by a scan.
+    struct Found {
+        int index = -1;     // port index in this link's port list
+        QString path;       // port path
+        QString serial;     // serial number, or the port index when it could not be read
+        QString systemText; // the discovery's display text ("name - serial")
+    };
+
+    CModuleLink();
+    ~CModuleLink();
+    CModuleLink(const CModuleLink&) = delete;
+    CModuleLink& operator=(const CModuleLink&) = delete;
+
+    CCmdEngine* Engine() const { return mEngine.get(); }
+
+    // Lists the ports and greets each with the discovery's retry budget; settle adds the
+    // discovery's settle pause after listing. Every port is closed afterwards.
+    QList<Found> Scan(bool settle);
+
+    // Opens the listed port at index (as listed by the last Scan) and connects to its module.
+    bool Connect(int index);
+    // Lists the ports again and connects to the one with this path.
+    bool ConnectPath(const QString& path);
+    // Lists the ports again and connects to the module with this serial number; ports that are
+    // named after it are tried first, ports in use by another link are skipped.
+    bool Reconnect(const QString& serialNumber);
+    // Closes the port; the engine is no longer connected.
+    void Disconnect();
+
+    QString PortPath(int index) const;
+
+private:
+    bool OpenAndConnect(int index);
+
+    CLinuxSerialIF* mSerial; // owned by the engine
+    std::unique_ptr<CCmdEngine> mEngine;
+};

@@ -1,0 +1,164 @@
+#include "module_reader.h"
+
+#include "module_display_name.h"
+#include "qlix_ip.h"
+
+#include <QJsonArray>
+#include <QStringList>
+
+namespace {
+
+// As the pages show it: 0 and 2 are static, every other value DHCP.
+QString ModeName(int mode)
+{
+    return (mode == 0 || mode == 2) ? QStringLiteral("static") : QStringLiteral("dhcp");
+}
+
+template <typename T> void ReadInto(int result, const T& value, T& target)
+{
+    if (result == 0)
+        target = value;
+}
+
+} // namespace
+
+bool CModuleReader::HasMediaLan(int moduleId)
+{
+    return moduleId == 3 || moduleId == 4;
+}
+
+QString CModuleReader::TypeName() const
+{
+    return CCmdEngine::sModuleNameMap.value(mEngine->GetModuleId());
+}
+
+void CModuleReader::ReadInterface(CCmdEngine::eNetIf_t netIf, int& mode, QString& address, QString& mask,
+                                  QString& gateway, QString& mac, bool& link)
+{
+    unsigned modeValue = 0;
+    if (mEngine->GetIpMode(netIf, modeValue) == 0)
+        mode = int(modeValue);
+    QString text;
+    ReadInto(mEngine->GetIpAddress(netIf, text), text, address);
+    ReadInto(mEngine->GetSubnetMask(netIf, text), text, mask);
+    ReadInto(mEngine->GetGateway(netIf, text), text, gateway);
+    ReadInto(mEngine->GetMacAddress(netIf, text), text, mac);
+    bool flag = false;
+    ReadInto(mEngine->GetLinkUp(netIf, flag), flag, link);
+}
+
+std::unique_ptr<CQlix> CModuleReader::ReadModel()
+{
+    const bool twoLans = HasMediaLan(mEngine->GetModuleId());
+    std::unique_ptr<CQlix> model = twoLans ? std::make_unique<CQlixIP>(mEngine) : std::make_unique<CQlix>(mEngine);
+
+    int mode = 0;
+    QString address, mask, gateway, mac;
+    bool link = false;
+    ReadInterface(CCmdEngine::eNetIfControl, mode, address, mask, gateway, mac, link);
+    model->SetIpMode(mode);
+    model->SetIpAddress(address);
+    model->SetSubnetMask(mask);
+    model->SetGatewayAddress(gateway);
+    model->SetMacAddress(mac);
+    model->SetLinkUp(link);
+
+    bool flag = false;
+    if (mEngine->GetUPnPHostEnabled(CCmdEngine::eNetIfControl, flag) == 0)
+        model->SetUPnPHostEnabled(flag);
+    if (mEngine->GetWebAuthEnabled(flag) == 0)
+        model->SetWebAuthEnabled(flag);
+    QString name;
+    if (mEngine->GetSystemName(name) == 0)
+        model->SetSystemName(name);
+
+    if (twoLans) {
+        auto* media = static_cast<CQlixIP*>(model.get());
+        int mediaMode = 0;
+        QString mediaAddress, mediaMask, mediaGateway, mediaMac;
+        bool mediaLink = false;
+        ReadInterface(CCmdEngine::eNetIfMedia, mediaMode, mediaAddress, mediaMask, mediaGateway, mediaMac, mediaLink);
+        media->SetMediaIpMode(mediaMode);
+        media->SetMediaIpAddress(mediaAddress);
+        media->SetMediaSubnetMask(mediaMask);
+        media->SetMediaGatewayAddress(mediaGateway);
+        media->SetMediaMacAddress(mediaMac);
+        media->SetMediaLinkUp(mediaLink);
+    }
+    return model;
+}
+
+QJsonObject CModuleReader::Lan(const char* name, int mode, const QString& address, const QString& mask,
+                               const QString& gateway, const QString& mac, bool link)
+{
+    return QJsonObject{{"lan", QString::fromLatin1(name)},
+                       {"mode", ModeName(mode)},
+                       {"modeValue", mode},
+                       {"address", address},
+                       {"mask", mask},
+                       {"gateway", gateway},
+                       {"mac", mac},
+                       {"link", link}};
+}
+
+QJsonObject CModuleReader::Describe(const QString& portPath, int portIndex)
+{
+    const std::unique_ptr<CQlix> model = ReadModel();
+    QString serial, firmware, safeBoot, bootLoader;
+    mEngine->GetSerialNumber(serial);
+    mEngine->GetFirmwareVersion(firmware);
+    mEngine->GetSafebootVersion(safeBoot);
+    mEngine->GetBootloaderVersion(bootLoader);
+    unsigned safeBootMode = 0;
+    mEngine->GetSafebootMode(safeBootMode);
+
+    QJsonArray lans{Lan("control", model->GetIpMode(), model->GetIpAddress(), model->GetSubnetMask(),
+                        model->GetGatewayAddress(), model->GetMacAddress(), model->GetLinkUp())};
+    if (auto* media = dynamic_cast<CQlixIP*>(model.get()))
+        lans.append(Lan("media", media->GetMediaIpMode(), media->GetMediaIpAddress(), media->GetMediaSubnetMask(),
+                        media->GetMediaGatewayAddress(), media->GetMediaMacAddress(), media->GetMediaLinkUp()));
+
+    return QJsonObject{{"ok", true},
+                       {"index", portIndex},
+                       {"port", portPath},
+                       {"type", TypeName()},
+                       {"displayName", ModuleDisplayName(TypeName())},
+                       {"systemName", model->GetSystemName()},
+                       {"serial", serial},
+                       {"firmware", firmware},
+                       {"safeBoot", safeBoot},
+                       {"bootLoader", bootLoader},
+                       {"safeBootMode", safeBootMode == 1},
+                       {"webAuth", model->GetWebAuthEnabled()},
+                       {"upnp", model->GetUPnPHostEnabled()},
+                       {"lans", lans}};
+}
+
+QString CModuleReader::DescribeText(const QJsonObject& info)
+{
+    const auto onOff = [](bool on) { return on ? QStringLiteral("enabled") : QStringLiteral("disabled"); };
+    QStringList lines{
+        QStringLiteral("Type:             %1 (%2)").arg(info["displayName"].toString(), info["type"].toString()),
+        QStringLiteral("System name:      %1").arg(info["systemName"].toString()),
+        QStringLiteral("Serial number:    %1").arg(info["serial"].toString()),
+        QStringLiteral("Port:             %1 (index %2)").arg(info["port"].toString()).arg(info["index"].toInt()),
+        QStringLiteral("Firmware:         %1").arg(info["firmware"].toString()),
+        QStringLiteral("Safe-boot:        %1").arg(info["safeBoot"].toString()),
+        QStringLiteral("Boot loader:      %1").arg(info["bootLoader"].toString()),
+        QStringLiteral("Safe-boot mode:   %1").arg(info["safeBootMode"].toBool() ? "on" : "off"),
+        QStringLiteral("Web auth:         %1").arg(onOff(info["webAuth"].toBool())),
+        QStringLiteral("UPnP host:        %1").arg(onOff(info["upnp"].toBool())),
+    };
+    for (const QJsonValue& value : info["lans"].toArray()) {
+        const QJsonObject lan = value.toObject();
+        const QString title = lan["lan"].toString() == QLatin1String("media") ? "Media LAN" : "Control LAN";
+        lines << QStringLiteral("%1:").arg(title)
+              << QStringLiteral("  Mode:           %1").arg(lan["mode"].toString() == "dhcp" ? "DHCP" : "Static")
+              << QStringLiteral("  Address:        %1").arg(lan["address"].toString())
+              << QStringLiteral("  Mask:           %1").arg(lan["mask"].toString())
+              << QStringLiteral("  Gateway:        %1").arg(lan["gateway"].toString())
+              << QStringLiteral("  MAC:            %1").arg(lan["mac"].toString())
+              << QStringLiteral("  Link:           %1").arg(lan["link"].toBool() ? "up" : "down");
+    }
+    return lines.join('\n');
+}

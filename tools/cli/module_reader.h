@@ -1,0 +1,36 @@
+#pragma once
+
+#include "qlix.h"
+
+#include <QJsonObject>
+
+#include <memory>
+
+class CCmdEngine;
+
+// Reads the connected module's state into the device model that fits its type (a CQlixIP for
+// the two-LAN types, a CQlix otherwise), and describes the module for `info`.
+class CModuleReader
+{
+public:
+    explicit CModuleReader(CCmdEngine* engine) : mEngine(engine) {}
+
+    static bool HasMediaLan(int moduleId);
+    QString TypeName() const;
+
+    // A model filled from the module; a value whose read fails keeps the model's default.
+    std::unique_ptr<CQlix> ReadModel();
+
+    // Everything `info` shows, with the field names documented in the README.
+    QJsonObject Describe(const QString& portPath, int portIndex);
+    // The same as text lines.
+    static QString DescribeText(const QJsonObject& info);
+
+private:
+    void ReadInterface(CCmdEngine::eNetIf_t netIf, int& mode, QString& address, QString& mask, QString& gateway,
+                       QString& mac, bool& link);
+    static QJsonObject Lan(const char* name, int mode, const QString& address, const QString& mask,
+                           const QString& gateway, const QString& mac, bool link);
+
+    CCmdEngine* mEngine;
+};

@@ -1,0 +1,172 @@
+#include "progress_display.h"
+
+#include "cli_output.h"
+#include "cmd_engine.h"
+
+#include <QJsonObject>
+#include <QStringList>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace {
+
+constexpr std::chrono::milliseconds kSamplePeriod{500};
+constexpr int kBarWidth = 24;
+
+} // namespace
+
+CProgressDisplay::CProgressDisplay(CCliOutput& output, bool terminal, bool prefixSerial)
+    : mOutput(output), mTerminal(terminal && !output.IsJson()), mPrefixSerial(prefixSerial)
+{
+}
+
+CProgressDisplay::~CProgressDisplay()
+{
+    Stop();
+}
+
+void CProgressDisplay::Start()
+{
+    mThread = std::thread(&CProgressDisplay::Loop, this);
+}
+
+void CProgressDisplay::Stop()
+{
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mStop = true;
+    }
+    mWake.notify_all();
+    if (mThread.joinable())
+        mThread.join();
+    std::lock_guard<std::mutex> lock(mMutex);
+    ClearBarLocked();
+}
+
+void CProgressDisplay::Add(const QString& serial, CCmdEngine* engine)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mEntries.push_back(Entry{serial, engine});
+}
+
+void CProgressDisplay::Reset(const QString& serial, int mode)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    for (Entry& entry : mEntries) {
+        if (entry.serial != serial)
+            continue;
+        entry.mode = mode;
+        entry.percent = 0;
+        ++entry.phase;
+    }
+}
+
+QString CProgressDisplay::PhaseName(int phase)
+{
+    switch (phase) {
+    case 1:
+        return QStringLiteral("transfer");
+    case 2:
+        return QStringLiteral("commit");
+    default:
+        return QStringLiteral("reconnect");
+    }
+}
+
+void CProgressDisplay::Message(const QString& serial, const QString& text)
+{
+    if (mOutput.IsJson())
+        return;
+    std::lock_guard<std::mutex> lock(mMutex);
+    ClearBarLocked();
+    mOutput.Text(mPrefixSerial ? QStringLiteral("[%1] %2").arg(serial, text) : text);
+    DrawBarLocked();
+}
+
+QString CProgressDisplay::Ask(const QString& question)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    ClearBarLocked();
+    std::fputs(question.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+    std::string line;
+    if (!std::getline(std::cin, line))
+        line.clear();
+    return QString::fromLocal8Bit(line.c_str());
+}
+
+void CProgressDisplay::Loop()
+{
+    std::unique_lock<std::mutex> lock(mMutex);
+    while (!mStop) {
+        mWake.wait_for(lock, kSamplePeriod, [this] { return mStop; });
+        if (!mStop)
+            SampleLocked();
+    }
+}
+
+void CProgressDisplay::SampleLocked()
+{
+    bool changed = false;
+    for (Entry& entry : mEntries) {
+        if (entry.mode != 2 || !entry.engine->IsConnected())
+            continue;
+        const float fraction = entry.engine->GetProgress();
+        const int percent = std::clamp(int(std::floor(fraction * 100.0f)), 0, 100);
+        if (percent <= entry.percent)
+            continue;
+        entry.percent = percent;
+        changed = true;
+        if (!mTerminal)
+            ShowLocked(entry);
+    }
+    if (changed && mTerminal)
+        DrawBarLocked();
+}
+
+void CProgressDisplay::ShowLocked(const Entry& entry)
+{
+    if (mOutput.IsJson()) {
+        mOutput.JsonLine(QJsonObject{{"event", "progress"},
+                                     {"serial", entry.serial},
+                                     {"phase", PhaseName(entry.phase)},
+                                     {"percent", entry.percent}});
+        return;
+    }
+    mOutput.Diagnostic(QStringLiteral("%1%2 %3%").arg(mPrefixSerial ? entry.serial + ": " : QString(),
+                                                       PhaseName(entry.phase)).arg(entry.percent));
+}
+
+void CProgressDisplay::DrawBarLocked()
+{
+    if (!mTerminal)
+        return;
+    QStringList parts;
+    for (const Entry& entry : mEntries) {
+        if (entry.mode != 2)
+            continue;
+        const int filled = entry.percent * kBarWidth / 100;
+        parts.append(QStringLiteral("%1%2 [%3%4] %5%")
+                         .arg(mPrefixSerial ? entry.serial + " " : QString(), PhaseName(entry.phase))
+                         .arg(QString(filled, QLatin1Char('#')), QString(kBarWidth - filled, QLatin1Char('-')))
+                         .arg(entry.percent, 3));
+    }
+    const QByteArray line = "\r\033[K" + parts.join(QStringLiteral("  ")).toLocal8Bit();
+    std::fputs(line.constData(), stderr);
+    std::fflush(stderr);
+    mBarShown = true;
+}
+
+void CProgressDisplay::ClearBarLocked()
+{
+    if (!mBarShown)
+        return;
+    std::fputs("\r\033[K", stderr);
+    std::fflush(stderr);
+    mBarShown = false;
+}
