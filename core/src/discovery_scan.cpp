@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QDebug>
 
+#include <cerrno>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -46,7 +48,7 @@ CDiscoveryScan::Result CDiscoveryScan::ScanPorts()
         // No other transaction may reach the module while its port is being probed.
         auto lock = mEngine->LockTransactions();
         if (!port->Open(index)) {
-            qDebug("OpenSerialPort failed for device %d", index);
+            RecordOpenFailure(port, index, result);
             continue;
         }
         if (!port->IsOpen())
@@ -60,6 +62,19 @@ CDiscoveryScan::Result CDiscoveryScan::ScanPorts()
     }
     result.statusMessage = StatusText(result);
     return result;
+}
+
+// A port the user may not open is the usual state before the udev rule is installed: it is
+// remembered so that the user learns which port it was, instead of not seeing the module at all.
+void CDiscoveryScan::RecordOpenFailure(CSerialIF* port, int index, Result& result)
+{
+    const int error = port->GetLastOpenError();
+    const QString path = QString::fromStdString(port->GetPortPath(index));
+    qDebug("OpenSerialPort failed for device %d (%s: %s)", index, qUtf8Printable(path),
+           error != 0 ? std::strerror(error) : "no reason recorded");
+    if (error != EACCES && error != EPERM)
+        return;
+    result.deniedPortList.append(path.isEmpty() ? QStringLiteral("port %1").arg(index) : path);
 }
 
 bool CDiscoveryScan::GreetPort(CSerialIF* port, int& retries)
@@ -96,9 +111,20 @@ void CDiscoveryScan::IdentifyModule(int index, Result& result)
     result.deviceIndexList.append(index);
 }
 
+QString CDiscoveryScan::AccessDeniedText(const QStringList& deniedPorts)
+{
+    if (deniedPorts.isEmpty())
+        return {};
+    return Tr("Access to %1 was denied: install the qlix-setup package (its udev rule "
+              "60-qlix-setup.rules gives you access), then unplug and replug the module.")
+        .arg(deniedPorts.join(QStringLiteral(", ")));
+}
+
 QString CDiscoveryScan::StatusText(const Result& result)
 {
-    if (result.deviceNameList.isEmpty())
-        return Tr("No YLO Qlix devices found.");
-    return Tr("Found %1 YLO Qlix devices.").arg(result.deviceNameList.size());
+    const QString found = result.deviceNameList.isEmpty()
+                              ? Tr("No YLO Qlix devices found.")
+                              : Tr("Found %1 YLO Qlix devices.").arg(result.deviceNameList.size());
+    const QString denied = AccessDeniedText(result.deniedPortList);
+    return denied.isEmpty() ? found : found + QLatin1Char(' ') + denied;
 }

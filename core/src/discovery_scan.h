@@ -21,6 +21,10 @@ public:
         QStringList deviceNameList;
         QIntList deviceIndexList;
         QStringList serialIDList;
+        // Ports that exist but could not be opened for lack of permission (device paths, or
+        // "port <index>" where the platform names none), in port order.
+        QStringList deniedPortList;
+        // The status-line text; followed by AccessDeniedText when a port was denied.
         QString statusMessage;
     };
 
@@ -39,9 +43,12 @@ public:
     Result ScanPorts();
 
     static QString LookingText();
+    // Names the denied ports and points at the udev rule that grants access; empty for no ports.
+    static QString AccessDeniedText(const QStringList& deniedPorts);
 
 private:
     bool GreetPort(CSerialIF* port, int& retries);
+    void RecordOpenFailure(CSerialIF* port, int index, Result& result);
     void IdentifyModule(int index, Result& result);
     static QString StatusText(const Result& result);
 

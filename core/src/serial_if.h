@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // Abstract byte-stream port to one module. Implementations list the attached modules' ports,
 // open one by list index, and read and write with fixed time-outs:
 //  - Read(n) returns when n bytes arrived, after a 500 ms gap following a received byte, or after
@@ -19,6 +21,11 @@ public:
     virtual int Read(unsigned char* buffer, int count) = 0;
     virtual bool Write(const unsigned char* buffer, int count, int* written) = 0;
     virtual void PurgeInput() = 0;
+    // errno of the last failed Open (EACCES: the port exists but the user may not open it); 0
+    // after a successful Open or where the platform records none.
+    virtual int GetLastOpenError() { return 0; }
+    // Device path of the listed port at index, for messages; empty when unknown.
+    virtual std::string GetPortPath(int index) const { (void)index; return {}; }
 };
 
 // C-callable glue for the Kermit sender.

@@ -108,18 +108,23 @@ bool CLinuxSerialIF::Open(int index)
 {
     if (index < 0 || index >= GetPortCount()) {
         qDebug("Opened serial port %d only %d ports available", index, int(mPorts.size()));
+        mLastOpenError = EINVAL;
         return false;
     }
     Close();
     const int fd = open(mPorts[size_t(index)].path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        mLastOpenError = errno;
         return false;
+    }
     if (!TakeExclusive(fd) || !Configure(fd)) {
+        mLastOpenError = errno;
         ioctl(fd, TIOCNXCL);
         close(fd);
         return false;
     }
     mFd = fd;
+    mLastOpenError = 0;
     return true;
 }
 

@@ -33,9 +33,12 @@ public:
     void PurgeInput() override;
 
     // The path Open uses for the listed port at index; empty when out of range.
-    std::string GetPortPath(int index) const;
+    std::string GetPortPath(int index) const override;
     // True when the last Enumerate could not obtain the USB device list.
     bool EnumerationFailed() const { return mEnumerationFailed; }
+    // errno of the last failed Open (EACCES when the tty exists but the user may not open it, as
+    // before the udev rule is installed); 0 after a successful Open.
+    int GetLastOpenError() override { return mLastOpenError; }
 
 private:
     struct Port {
@@ -49,4 +52,5 @@ private:
     std::vector<Port> mPorts;
     bool mEnumerationFailed = false;
     int mFd = -1;
+    int mLastOpenError = 0;
 };
