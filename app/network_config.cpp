@@ -26,12 +26,12 @@ struct AddressCheck {
 QString ConfirmationText(const QString& moduleName, bool media, bool isStatic, const QString& address,
                          const QString& mask, const QString& gateway)
 {
+    // One substitution pass: no value is read again as a placeholder.
     return QString("%1%2%3%4%5%6%7%8%9%10%11")
         .arg(MainWindow::tr("Change the "), moduleName, media ? MainWindow::tr(" Media LAN") : QString(),
              MainWindow::tr(" to the following:\n\nAddress Type: "),
              isStatic ? MainWindow::tr("Static") : MainWindow::tr("DHCP"), MainWindow::tr("\nIP Address: "), address,
-             MainWindow::tr("\nNetmask: "), mask)
-        .arg(MainWindow::tr("\nGateway: "), gateway);
+             MainWindow::tr("\nNetmask: "), mask, MainWindow::tr("\nGateway: "), gateway);
 }
 
 } // namespace

@@ -8,7 +8,7 @@ packages=(
   libudev-dev zlib1g-dev libgtest-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   ckermit gkermit
-  xvfb xauth librsvg2-bin
+  xvfb xauth librsvg2-bin qt6-qpa-plugins
   util-linux
 )
 

@@ -1,10 +1,13 @@
 // Upload rate of the Kermit sender over a pseudo-terminal into G-Kermit's receiver, next to
 // C-Kermit's own sender into the same receiver. The peers' fixed start-up and exit delays are
 // removed by subtracting a 100-byte transfer from the 16 MiB one.
+#include "comm_protocol.h"
 #include "fd_serial_port.h"
 #include "file_transfer.h"
+#include "linux_serial_if.h"
 #include "peer_process.h"
 #include "pty_pair.h"
+#include "sim_fixture.h"
 #include "test_files.h"
 
 #include <fcntl.h>
@@ -72,6 +75,26 @@ Run SendCKermit(const CTempDir& source, const std::string& name)
     return run;
 }
 
+// Our sender into the module simulator, through "EDTM" and the Linux serial port.
+Run SendSimulator(const CTempDir& source, const std::string& name)
+{
+    Run run;
+    SimFixture sim({"type=VARK,serial=42"});
+    if (!sim.Start())
+        return run;
+    CLinuxSerialIF port;
+    port.Enumerate();
+    if (!port.Open(port.GetPortCount() - 1))
+        return run;
+    CCommProtocol protocol(&port, nullptr);
+    const auto start = Clock::now();
+    run.ok = protocol.SendFile(source.Path() + "/" + name) &&
+             ReadWholeFile(sim.UploadDir() + "/42-" + name) == ReadWholeFile(source.Path() + "/" + name);
+    run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    port.Close();
+    return run;
+}
+
 } // namespace
 
 int main()
@@ -87,7 +110,12 @@ int main()
     const Run oursBig = SendOurs(source, "big.ylos");
     const Run ckSmall = SendCKermit(source, "small.ylos");
     const Run ckBig = SendCKermit(source, "big.ylos");
+    const Run simSmall = SendSimulator(source, "small.ylos");
+    const Run simBig = SendSimulator(source, "big.ylos");
     const double bytes = kBigSize - kSmallSize;
+    std::printf("ours  -> qlix-sim:   16 MiB %.2f s, 100 B %.2f s, net %.0f file bytes/s%s\n", simBig.seconds,
+                simSmall.seconds, bytes / (simBig.seconds - simSmall.seconds),
+                simBig.ok && simSmall.ok ? "" : " (TRANSFER FAILED)");
     const double oursRate = bytes / (oursBig.seconds - oursSmall.seconds);
     const double ckRate = bytes / (ckBig.seconds - ckSmall.seconds);
     std::printf("ours  -> gkermit -r: 16 MiB %.2f s, 100 B %.2f s, net %.0f file bytes/s%s\n", oursBig.seconds,

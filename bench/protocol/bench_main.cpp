@@ -32,8 +32,8 @@ public:
             const auto zlib = rates.find("BM_ZlibCrc32");
             if (own == rates.end() || zlib == rates.end() || zlib->second <= 0)
                 continue;
-            std::printf("%-10s %14.1f %14.1f %8.2f\n", size.c_str(), own->second / 1048576.0,
-                        zlib->second / 1048576.0, own->second / zlib->second);
+            std::printf("%-10s %14.1f %14.1f %8.2f\n", size.c_str(), own->second / 1048576.0, zlib->second / 1048576.0,
+                        own->second / zlib->second);
         }
     }
 

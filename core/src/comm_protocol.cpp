@@ -78,8 +78,8 @@ int NackResult(const pkt_t& pkt)
         const char* reason;
         int result;
     } kReasons[] = {
-        {"TIMEDOUT", ePktTimedOut},       {"PYLLLONG", ePktPayloadTooLong}, {"PYLLSHRT", ePktPayloadTooShort},
-        {"INVLDCRC", ePktInvalidCrc},     {"UNSUPCMD", ePktUnsupportedCommand},
+        {"TIMEDOUT", ePktTimedOut},   {"PYLLLONG", ePktPayloadTooLong},     {"PYLLSHRT", ePktPayloadTooShort},
+        {"INVLDCRC", ePktInvalidCrc}, {"UNSUPCMD", ePktUnsupportedCommand},
     };
     for (const auto& r : kReasons)
         if (std::memcmp(pkt.payload, r.reason, 8) == 0)
@@ -107,12 +107,12 @@ std::string BytesFrom(const pkt_t& pkt, uint32_t offset)
 } // namespace
 
 const std::map<uint32_t, pktDesc> pktDescTable = {
-    {PktType("HWDY"), {4, 4, 4}},     {PktType("HIYA"), {4, 4, 4}},         {PktType("HURU"), {0, 0, 0}},
-    {PktType("IAMA"), {0, 1, 16384}}, {PktType("YUHU"), {0, 0, 0}},         {PktType("2U2!"), {0, 0, 0}},
-    {PktType("PGID"), {4, 4, 4}},     {PktType("PSID"), {4, 4, 16388}},     {PktType("PGNM"), {0, 1, 16384}},
-    {PktType("PSNM"), {0, 1, 16384}}, {PktType("PIDC"), {12, 12, 16396}},   {PktType("PGST"), {4, 4, 4}},
-    {PktType("PSST"), {4, 4, 16388}}, {PktType("PSTC"), {8, 8, 16392}},     {PktType("PG32"), {4, 4, 4}},
-    {PktType("PS32"), {8, 8, 8}},     {PktType("P32C"), {12, 12, 12}},      {PktType("EDTM"), {4, 4, 4}},
+    {PktType("HWDY"), {4, 4, 4}},     {PktType("HIYA"), {4, 4, 4}},       {PktType("HURU"), {0, 0, 0}},
+    {PktType("IAMA"), {0, 1, 16384}}, {PktType("YUHU"), {0, 0, 0}},       {PktType("2U2!"), {0, 0, 0}},
+    {PktType("PGID"), {4, 4, 4}},     {PktType("PSID"), {4, 4, 16388}},   {PktType("PGNM"), {0, 1, 16384}},
+    {PktType("PSNM"), {0, 1, 16384}}, {PktType("PIDC"), {12, 12, 16396}}, {PktType("PGST"), {4, 4, 4}},
+    {PktType("PSST"), {4, 4, 16388}}, {PktType("PSTC"), {8, 8, 16392}},   {PktType("PG32"), {4, 4, 4}},
+    {PktType("PS32"), {8, 8, 8}},     {PktType("P32C"), {12, 12, 12}},    {PktType("EDTM"), {4, 4, 4}},
     {PktType("DTMI"), {4, 4, 4}},     {PktType("NACK"), {0, 8, 8}},
 };
 
@@ -174,8 +174,8 @@ unsigned CCommProtocol::GetProtocolVersion()
     return mProtocolVersion;
 }
 
-void CCommProtocol::BuildPkt(pkt_t* pkt, uint32_t type, unsigned wordCount, const uint32_t* words,
-                             unsigned byteCount, const unsigned char* bytes)
+void CCommProtocol::BuildPkt(pkt_t* pkt, uint32_t type, unsigned wordCount, const uint32_t* words, unsigned byteCount,
+                             const unsigned char* bytes)
 {
     const unsigned length = 4 * wordCount + byteCount;
     pkt->pktType = type;
@@ -188,8 +188,7 @@ void CCommProtocol::BuildPkt(pkt_t* pkt, uint32_t type, unsigned wordCount, cons
     CalcPktCrc(pkt, length);
 }
 
-void CCommProtocol::BuildPkt(pkt_t* pkt, uint32_t type, uint32_t word, unsigned byteCount,
-                             const unsigned char* bytes)
+void CCommProtocol::BuildPkt(pkt_t* pkt, uint32_t type, uint32_t word, unsigned byteCount, const unsigned char* bytes)
 {
     BuildPkt(pkt, type, 1, &word, byteCount, bytes);
 }
@@ -300,8 +299,8 @@ int CCommProtocol::ReadCrc(pkt_t* pkt)
     unsigned char raw[4];
     const int got = ReadFully(raw, 4, kCrcReadCalls);
     if (got < 4) {
-        fprintf(stderr, "%s:%d Timed out reading CRC32 for pkt type %.4s. Only %ld of %ld bytes received.\n",
-                __FILE__, __LINE__, CharsOf(pkt->pktType).c, long(got), 4L);
+        fprintf(stderr, "%s:%d Timed out reading CRC32 for pkt type %.4s. Only %ld of %ld bytes received.\n", __FILE__,
+                __LINE__, CharsOf(pkt->pktType).c, long(got), 4L);
         DropPayload(pkt);
         return kRecvTimedOut;
     }

@@ -8,12 +8,12 @@
 class CSerialIF;
 
 // Sizes of the sender's buffers.
-constexpr int kKermitMaxPacket = 2048;        // longest packet, marks included
-constexpr int kKermitInputBufferSize = 4096;  // file bytes read at a time
-constexpr int kKermitPortBufferSize = 10240;  // port bytes read at a time outside S_DATA
-constexpr int kKermitDataReadSize = 8;        // port bytes read at a time in S_DATA
-constexpr int kKermitRemainSize = 6;          // longest encoding of one run of bytes
-constexpr int kKermitPacketWaitMs = 60000;    // longest wait for one packet before giving up
+constexpr int kKermitMaxPacket = 2048;       // longest packet, marks included
+constexpr int kKermitInputBufferSize = 4096; // file bytes read at a time
+constexpr int kKermitPortBufferSize = 10240; // port bytes read at a time outside S_DATA
+constexpr int kKermitDataReadSize = 8;       // port bytes read at a time in S_DATA
+constexpr int kKermitRemainSize = 6;         // longest encoding of one run of bytes
+constexpr int kKermitPacketWaitMs = 60000;   // longest wait for one packet before giving up
 
 // Sender states.
 enum : int16_t {
@@ -55,33 +55,33 @@ struct KermitContext {
     int16_t xfermode;
     int16_t binary;
     int16_t state;
-    int16_t what;            // role: 2 before sending starts, 1 sender
+    int16_t what; // role: 2 before sending starts, 1 sender
     int16_t s_first;
-    int16_t s_seq;           // sequence number of the last packet sent
-    int16_t r_seq;           // sequence number of the acknowledgement awaited
-    int16_t s_soh;           // start mark, both directions
-    int16_t s_eom;           // end mark when sending
-    int16_t r_eom;           // end mark when receiving (LF also ends a packet)
-    int32_t r_timo;          // time-out announced to the module, seconds
-    int32_t r_maxlen;        // longest packet accepted
-    int32_t s_maxlen;        // longest packet the module accepts
+    int16_t s_seq;    // sequence number of the last packet sent
+    int16_t r_seq;    // sequence number of the acknowledgement awaited
+    int16_t s_soh;    // start mark, both directions
+    int16_t s_eom;    // end mark when sending
+    int16_t r_eom;    // end mark when receiving (LF also ends a packet)
+    int32_t r_timo;   // time-out announced to the module, seconds
+    int32_t r_maxlen; // longest packet accepted
+    int32_t s_maxlen; // longest packet the module accepts
     int16_t window;
     int16_t parity;
-    int16_t retry;           // duplicate acknowledgements tolerated
+    int16_t retry; // duplicate acknowledgements tolerated
     int16_t cancel;
     unsigned char s_ctlq;
     unsigned char r_ctlq;
-    unsigned char ebq;       // 8th-bit prefix
-    unsigned char ebqflg;    // 8th-bit prefixing on
-    unsigned char rptq;      // repeat prefix
-    int32_t rptcount;        // run being counted by the encoder
-    int16_t rptflg;          // repeat prefixing on
-    int16_t bct;             // block check type in use
+    unsigned char ebq;    // 8th-bit prefix
+    unsigned char ebqflg; // 8th-bit prefixing on
+    unsigned char rptq;   // repeat prefix
+    int32_t rptcount;     // run being counted by the encoder
+    int16_t rptflg;       // repeat prefixing on
+    int16_t bct;          // block check type in use
     int16_t capas;
-    int32_t bctf;            // module asked for check type 3 on every packet
+    int32_t bctf; // module asked for check type 3 on every packet
 
-    uint16_t crcta[16];      // block check 3, high four bits
-    uint16_t crctb[16];      // block check 3, low four bits
+    uint16_t crcta[16]; // block check 3, high four bits
+    uint16_t crctb[16]; // block check 3, low four bits
 
     unsigned char s_remain[kKermitRemainSize + 1];
     int s_remainLen;
@@ -90,7 +90,7 @@ struct KermitContext {
     int lastPacketLen;
     unsigned char xdata[kKermitMaxPacket + 8];
     int xdataLen;
-    unsigned char rdata[kKermitMaxPacket + 8];  // the packet being received
+    unsigned char rdata[kKermitMaxPacket + 8]; // the packet being received
     int16_t dupes;
 
     char** filelist;
@@ -101,16 +101,16 @@ struct KermitContext {
     unsigned char zinbuf[kKermitInputBufferSize];
     int zincnt;
     unsigned char* zinptr;
-    int zinerror;            // a read of the file failed
-    int lookahead;           // byte read ahead by the run counter, -1 none, -2 end of file
+    int zinerror;  // a read of the file failed
+    int lookahead; // byte read ahead by the run counter, -1 none, -2 end of file
 
     // Port input.
     CSerialIF* port;
     unsigned char portBuf[kKermitPortBufferSize];
-    int portCount;           // unread bytes in portBuf
-    int portPos;             // next unread byte
-    int ctlcCount;           // consecutive 0x03 bytes
-    int packetWaitMs;        // bound on the wait for one packet
+    int portCount;    // unread bytes in portBuf
+    int portPos;      // next unread byte
+    int ctlcCount;    // consecutive 0x03 bytes
+    int packetWaitMs; // bound on the wait for one packet
 
     KermitIO io;
 };

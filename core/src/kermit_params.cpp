@@ -74,8 +74,8 @@ int rpar(const KermitContext* k, unsigned char* out)
     int n = 0;
     out[n++] = ToChar(kShortPacketMax);
     out[n++] = ToChar(k->r_timo);
-    out[n++] = ToChar(0);                   // no padding
-    out[n++] = 64;                          // pad character NUL, control-transformed
+    out[n++] = ToChar(0); // no padding
+    out[n++] = 64;        // pad character NUL, control-transformed
     out[n++] = ToChar(k->r_eom);
     out[n++] = k->r_ctlq;
     out[n++] = k->ebq;

@@ -125,7 +125,8 @@ int openfile(KermitContext* k, const char* name, int mode)
     FILE* f = std::fopen(name, "rb");
     if (f == nullptr)
         return -1;
-    struct stat st{};
+    struct stat st {
+    };
     if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
         std::fclose(f);
         return -1;
@@ -142,10 +143,12 @@ long fileinfo(KermitContext*, const char* name, char* dateBuffer, int bufferSize
 {
     if (bufferSize < 18 || name == nullptr)
         return -1;
-    struct stat st{};
+    struct stat st {
+    };
     if (stat(name, &st) != 0)
         return -1;
-    struct tm local{};
+    struct tm local {
+    };
     if (localtime_r(&st.st_mtime, &local) == nullptr)
         return -1;
     std::snprintf(dateBuffer, static_cast<size_t>(bufferSize), "%04d%02d%02d %02d:%02d:%02d", local.tm_year + 1900,

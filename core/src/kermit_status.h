@@ -4,9 +4,9 @@
 
 // Progress record of one Kermit transfer, filled by the sender as it goes.
 struct KermitStatus {
-    int16_t status;         // copy of the sender's state
-    char name[1025];        // name of the file being sent
-    char filedate[20];      // modification time sent in the attribute packet
-    int32_t filesize;       // bytes; 0 until the attribute packet has been built
-    int32_t bytesSoFar;     // file bytes taken into data fields
+    int16_t status;     // copy of the sender's state
+    char name[1025];    // name of the file being sent
+    char filedate[20];  // modification time sent in the attribute packet
+    int32_t filesize;   // bytes; 0 until the attribute packet has been built
+    int32_t bytesSoFar; // file bytes taken into data fields
 };

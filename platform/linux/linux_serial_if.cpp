@@ -22,8 +22,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Ms = std::chrono::milliseconds;
 
-constexpr int kByteTimeoutMs = 500;  // per byte, inter-byte gap and constant part of a read or write
-constexpr int kDrainLimitMs = 1000;  // longest wait for pending output on Close
+constexpr int kByteTimeoutMs = 500; // per byte, inter-byte gap and constant part of a read or write
+constexpr int kDrainLimitMs = 1000; // longest wait for pending output on Close
 constexpr int kPurgePauseMs = 1;
 
 // Milliseconds from now until deadline, rounded up, at least 0.

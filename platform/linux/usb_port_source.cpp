@@ -31,10 +31,10 @@ bool IsModule(const UsbTtyDevice& device, uint16_t vendorId, uint16_t productId)
 
 } // namespace
 
-std::vector<UsbTtyDevice> SelectModulePorts(std::vector<UsbTtyDevice> devices, uint16_t vendorId,
-                                            uint16_t productId)
+std::vector<UsbTtyDevice> SelectModulePorts(std::vector<UsbTtyDevice> devices, uint16_t vendorId, uint16_t productId)
 {
-    std::erase_if(devices, [&](const UsbTtyDevice& d) { return d.devNode.empty() || !IsModule(d, vendorId, productId); });
+    std::erase_if(devices,
+                  [&](const UsbTtyDevice& d) { return d.devNode.empty() || !IsModule(d, vendorId, productId); });
     std::stable_sort(devices.begin(), devices.end(),
                      [](const UsbTtyDevice& a, const UsbTtyDevice& b) { return a.sysPath < b.sysPath; });
     std::vector<UsbTtyDevice> unique;

@@ -25,5 +25,4 @@ public:
 
 // The devices whose vendor and product ids equal the given ones (hexadecimal text matched without
 // regard to case), each device node once, ordered by device path.
-std::vector<UsbTtyDevice> SelectModulePorts(std::vector<UsbTtyDevice> devices, uint16_t vendorId,
-                                            uint16_t productId);
+std::vector<UsbTtyDevice> SelectModulePorts(std::vector<UsbTtyDevice> devices, uint16_t vendorId, uint16_t productId);

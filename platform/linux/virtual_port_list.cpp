@@ -22,7 +22,8 @@ bool IsTtyDevice(dev_t device)
     const unsigned maj = major(device);
     if (maj >= kPtySlaveMajorFirst && maj <= kPtySlaveMajorLast)
         return true;
-    const std::string link = "/sys/dev/char/" + std::to_string(maj) + ":" + std::to_string(minor(device)) + "/subsystem";
+    const std::string link =
+        "/sys/dev/char/" + std::to_string(maj) + ":" + std::to_string(minor(device)) + "/subsystem";
     char target[PATH_MAX];
     const ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
     if (n <= 0)
@@ -62,7 +63,8 @@ std::vector<VirtualPort> ListVirtualPorts(const char* dir)
         return ports;
     for (const auto& name : EntryNames(dir)) {
         const std::string path = std::string(dir) + "/" + name;
-        struct stat st {};
+        struct stat st {
+        };
         if (stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode) || !IsTtyDevice(st.st_rdev))
             continue;
         char* resolved = realpath(path.c_str(), nullptr);

@@ -19,7 +19,10 @@ struct Peer {
 };
 
 const Peer kPeers[] = {
-    {"gkermit", true, [](const std::string&) { return std::vector<std::string>{"gkermit", "-r", "-q", "-w"}; }},
+    {"gkermit", true,
+     [](const std::string&) {
+         return std::vector<std::string>{"gkermit", "-r", "-q", "-w"};
+     }},
     {"kermit", false,
      [](const std::string& tty) {
          return std::vector<std::string>{"kermit", "-Y", "-B", "-q", "-l", tty, "-b", "38400", "-i", "-r"};
@@ -98,8 +101,8 @@ TEST_P(KermitPeerTransfer, ReceivedFileIsIdentical)
     EXPECT_TRUE(ReadWholeFile(received) == content.bytes) << "received file differs";
 }
 
-INSTANTIATE_TEST_SUITE_P(Receivers, KermitPeerTransfer,
-                         testing::Combine(testing::Range(0, 2), testing::Range(0, 5)), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Receivers, KermitPeerTransfer, testing::Combine(testing::Range(0, 2), testing::Range(0, 5)),
+                         [](const auto& info) {
                              return std::string(kPeers[std::get<0>(info.param)].name) + "_" +
                                     Contents()[static_cast<size_t>(std::get<1>(info.param))].name;
                          });

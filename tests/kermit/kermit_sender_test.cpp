@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
-#include <numeric>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -104,12 +104,9 @@ TEST_P(KermitNegotiation, FileArrivesIntactWithinTheModuleLimits)
 INSTANTIATE_TEST_SUITE_P(
     Params, KermitNegotiation,
     testing::Values(NegotiationCase{"Default", kModuleParams, 2048, "SFA"},
-                    NegotiationCase{"Maxlx5000", WithParam(WithParam(kModuleParams, 11, 'T'), 12, '\\'), 2048,
-                                    "SFA"},
-                    NegotiationCase{"MaxlxBelow10", WithParam(WithParam(kModuleParams, 11, ' '), 12, '%'), 57,
-                                    "SFA"},
-                    NegotiationCase{"NoLongPackets", WithParam(WithParam(kModuleParams, 9, ','), 0, 'p'), 77,
-                                    "SFA"},
+                    NegotiationCase{"Maxlx5000", WithParam(WithParam(kModuleParams, 11, 'T'), 12, '\\'), 2048, "SFA"},
+                    NegotiationCase{"MaxlxBelow10", WithParam(WithParam(kModuleParams, 11, ' '), 12, '%'), 57, "SFA"},
+                    NegotiationCase{"NoLongPackets", WithParam(WithParam(kModuleParams, 9, ','), 0, 'p'), 77, "SFA"},
                     NegotiationCase{"NoAttributes", WithParam(kModuleParams, 9, '&'), 2048, "SFD"},
                     NegotiationCase{"CheckType1", WithParam(kModuleParams, 7, '1'), 2048, "SFA"},
                     NegotiationCase{"CheckType2", WithParam(kModuleParams, 7, '2'), 2048, "SFA"},
@@ -180,10 +177,10 @@ TEST(KermitSender, MissingOrUnreadableFileFailsWithoutFilePacket)
 struct ReplyCase {
     const char* name;
     std::string params;
-    int times;                                      // how often the special reply is given
+    int times; // how often the special reply is given
     std::function<void(CScriptedModule&, const ModulePacket&)> reply;
     bool succeeds;
-    const char* lastTypes;                          // the last packet types on the wire
+    const char* lastTypes; // the last packet types on the wire
 };
 
 class KermitReplies : public testing::TestWithParam<ReplyCase>
@@ -251,8 +248,8 @@ std::vector<ReplyCase> ReplyCases()
         {"CancelBatchWithZ", kModuleParams, 1, [](CScriptedModule& m, const ModulePacket& p) { m.Ack(p.seq, "Z"); },
          true, "SFADZB"},
         {"ErrorPacketFails", kModuleParams, 1,
-         [](CScriptedModule& m, const ModulePacket& p) { m.SendPacket('E', p.seq, "disk full", m.CheckType()); },
-         false, "D"},
+         [](CScriptedModule& m, const ModulePacket& p) { m.SendPacket('E', p.seq, "disk full", m.CheckType()); }, false,
+         "D"},
         {"ErrorPacketWithType1CheckFails", kModuleParams, 1,
          [](CScriptedModule& m, const ModulePacket& p) { m.SendPacket('E', p.seq, "disk full", 1); }, false, "D"},
         {"ClosedPortFailsAtOnce", kModuleParams, 1, [](CScriptedModule& m, const ModulePacket&) { m.Close(); }, false,

@@ -106,7 +106,8 @@ std::string CScriptedModule::Types() const
 
 int CScriptedModule::Count(char type) const
 {
-    return static_cast<int>(std::count_if(mPackets.begin(), mPackets.end(), [type](auto& p) { return p.type == type; }));
+    return static_cast<int>(
+        std::count_if(mPackets.begin(), mPackets.end(), [type](auto& p) { return p.type == type; }));
 }
 
 int CScriptedModule::Read(unsigned char* buffer, int count)

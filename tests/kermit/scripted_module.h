@@ -12,8 +12,8 @@
 struct ModulePacket {
     char type = 0;
     int seq = -1;
-    std::string raw;   // start mark to end mark
-    std::string data;  // data field as sent (still encoded)
+    std::string raw;  // start mark to end mark
+    std::string data; // data field as sent (still encoded)
     bool checkOk = false;
 };
 

@@ -23,5 +23,5 @@ std::string ReadWholeFile(const std::string& path);
 
 // File contents that exercise the encoder.
 std::string RandomBytes(size_t size, unsigned seed);
-std::string AllByteValues(int repeats);  // 0..255, repeated
+std::string AllByteValues(int repeats); // 0..255, repeated
 std::string RunOf(char c, size_t length);

@@ -269,7 +269,7 @@ TEST_F(NetworkConfig, OpenWebPageOpensOnlyPlainAddresses)
         {false, "evil.example/login", nullptr},
         {false, "1.2.3.4@evil.example", nullptr},
         {false, "javascript:alert(1)", nullptr},
-        {false, "1.2.3.4 ", nullptr},
+        {false, "1.2.3.4:8080", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.media ? "media " : "control ") + c.address);

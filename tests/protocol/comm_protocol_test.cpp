@@ -133,7 +133,8 @@ TEST(CommProtocolDescriptors, ReportsBadRowsWithExactMessages)
         pktDesc desc;
         std::string message;
     } cases[] = {
-        {{6, 8, 8}, "*** CCommProtocol: The binary payload length in the pktDesc for ABCD is 6. Must be a multiple of 4.\n"},
+        {{6, 8, 8},
+         "*** CCommProtocol: The binary payload length in the pktDesc for ABCD is 6. Must be a multiple of 4.\n"},
         {{8, 4, 2},
          "*** CCommProtocol: Bad payload length(s) in the pktDesc for ABCD\n"
          "    binaryPayloadLen is greater than minPayloadLen\n"
@@ -165,15 +166,31 @@ TEST(CommProtocolReceive, TruncatedPacketsTimeOutWithTheirMessages)
         std::string message;
         int readCalls;
     } cases[] = {
-        {"length in pieces", {slice(0, 4), slice(4, 5), slice(5, 6), slice(6, 8), slice(8, 16)}, ePktOk, "", 4 + 3 + 1 + 1},
-        {"length short", {slice(0, 4), slice(4, 6)}, ePktTimedOut,
-         "Timed out reading payload length.  Wanted 4 bytes, only got 2.\n", 4 + 3},
-        {"length over four calls", {slice(0, 4), slice(4, 5), slice(5, 6), slice(6, 7), slice(7, 16)}, ePktTimedOut,
-         "Timed out reading payload length.  Wanted 4 bytes, only got 3.\n", 4 + 3},
-        {"payload short", {slice(0, 8), slice(8, 10)}, ePktTimedOut,
-         "Timed out reading payload for pkt type HIYA.  Only 2 of 4 bytes received.\n", 4 + 1 + 3},
-        {"crc short", {slice(0, 12), slice(12, 15)}, ePktTimedOut,
-         "Timed out reading CRC32 for pkt type HIYA. Only 3 of 4 bytes received.\n", 4 + 1 + 1 + 6},
+        {"length in pieces",
+         {slice(0, 4), slice(4, 5), slice(5, 6), slice(6, 8), slice(8, 16)},
+         ePktOk,
+         "",
+         4 + 3 + 1 + 1},
+        {"length short",
+         {slice(0, 4), slice(4, 6)},
+         ePktTimedOut,
+         "Timed out reading payload length.  Wanted 4 bytes, only got 2.\n",
+         4 + 3},
+        {"length over four calls",
+         {slice(0, 4), slice(4, 5), slice(5, 6), slice(6, 7), slice(7, 16)},
+         ePktTimedOut,
+         "Timed out reading payload length.  Wanted 4 bytes, only got 3.\n",
+         4 + 3},
+        {"payload short",
+         {slice(0, 8), slice(8, 10)},
+         ePktTimedOut,
+         "Timed out reading payload for pkt type HIYA.  Only 2 of 4 bytes received.\n",
+         4 + 1 + 3},
+        {"crc short",
+         {slice(0, 12), slice(12, 15)},
+         ePktTimedOut,
+         "Timed out reading CRC32 for pkt type HIYA. Only 3 of 4 bytes received.\n",
+         4 + 1 + 1 + 6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -20,10 +20,10 @@ const std::string kUntouched = "untouched";
 struct RecvCase {
     const char* name;
     const char* request;
-    std::vector<uint8_t> wire;      // what the module sends
+    std::vector<uint8_t> wire; // what the module sends
     int result;
     std::optional<std::string> text; // nullopt: the caller's text stays as it was
-    std::string stderrHas;          // empty: nothing may be printed
+    std::string stderrHas;           // empty: nothing may be printed
 };
 
 std::vector<uint8_t> FlipBit(std::vector<uint8_t> wire, size_t byte)
@@ -48,7 +48,8 @@ std::vector<RecvCase> Cases()
     const auto nack = [](const char* reason) { return WirePacket("NACK", Bytes(reason)); };
     return {
         {"HiyaVersion", "HWDY", WirePacket("HIYA", Payload({2})), ePktOk, "2", ""},
-        {"NoiseBeforeResponse", "HWDY", Bytes("\x00\xffHIYHIWDHIY"sv) + WirePacket("HIYA", Payload({1})), ePktOk, "1", ""},
+        {"NoiseBeforeResponse", "HWDY", Bytes("\x00\xffHIYHIWDHIY"sv) + WirePacket("HIYA", Payload({1})), ePktOk, "1",
+         ""},
         {"IamaStopsAtNul", "HURU", WirePacket("IAMA", Bytes("ZORLINK\0junk"sv)), ePktOk, "ZORLINK", ""},
         {"IamaWithoutNul", "HURU", WirePacket("IAMA", Bytes("VARK")), ePktOk, "VARK", ""},
         {"PidcTextExact", "PGID", WirePacket("PIDC", Payload({264, 0, 1}, "na\0me\0"sv)), ePktOk, "na\0me\0"s, ""},
@@ -76,8 +77,8 @@ std::vector<RecvCase> Cases()
          ": got unhandled response pkt type of P32C\n"},
         {"EchoedRequest", "PGID", WirePacket("PGID", Payload({264})), ePktUnexpectedResponse, std::nullopt,
          ": got unhandled response pkt type of PGID\n"},
-        {"RequestWithoutResponseEntry", "HIYA", WirePacket("HIYA", Payload({2})), ePktUnexpectedResponse,
-         std::nullopt, ": got unhandled response pkt type of HIYA\n"},
+        {"RequestWithoutResponseEntry", "HIYA", WirePacket("HIYA", Payload({2})), ePktUnexpectedResponse, std::nullopt,
+         ": got unhandled response pkt type of HIYA\n"},
         {"NackToRequestWithoutEntry", "HIYA", nack("UNSUPCMD"), ePktUnsupportedCommand, std::nullopt, ""},
         {"LengthTooShort", "PGST", Bytes("PSTC") + Be32(7), ePktPayloadTooShort, std::nullopt,
          "Bad payload length of 7 bytes received.  Valid range 8 to 16392 for type PSTC\n"},
@@ -85,8 +86,8 @@ std::vector<RecvCase> Cases()
          "Bad payload length of 16393 bytes received.  Valid range 8 to 16392 for type PSTC\n"},
         {"NackTooLong9", "PGID", Bytes("NACK") + Be32(9), ePktPayloadTooLong, std::nullopt,
          "Valid range 8 to 8 for type NACK\n"},
-        {"CrcMismatch", "PG32", FlipBit(WirePacket("P32C", Payload({7, 0, 42})), 8 + 11), ePktInvalidCrc,
-         std::nullopt, CrcMismatchMessage()},
+        {"CrcMismatch", "PG32", FlipBit(WirePacket("P32C", Payload({7, 0, 42})), 8 + 11), ePktInvalidCrc, std::nullopt,
+         CrcMismatchMessage()},
     };
 }
 

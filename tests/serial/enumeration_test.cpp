@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -33,7 +33,11 @@ std::string Hex(unsigned v, bool upper)
 class DebugMessages
 {
 public:
-    DebugMessages() { sMessages.clear(); mPrevious = qInstallMessageHandler(&Handler); }
+    DebugMessages()
+    {
+        sMessages.clear();
+        mPrevious = qInstallMessageHandler(&Handler);
+    }
     ~DebugMessages() { qInstallMessageHandler(mPrevious); }
     const std::vector<std::string>& Get() const { return sMessages; }
 
@@ -95,7 +99,7 @@ TEST(SerialEnumeration, ListsModulesByDevicePathThenVirtualPortsByName)
 
     CLinuxSerialIF port(std::make_unique<FixedPortSource>(devices));
     port.Enumerate();
-    const std::vector<std::string> expected = {"/dev/ttyACM1",        "/dev/ttyACM3",        dir.Path("B-upper"),
+    const std::vector<std::string> expected = {"/dev/ttyACM1", "/dev/ttyACM3", dir.Path("B-upper"),
                                                dir.Path("a-module"), dir.Path("b-module")};
     ASSERT_EQ(port.GetPortCount(), int(expected.size()));
     for (int i = 0; i < port.GetPortCount(); ++i)
@@ -124,16 +128,17 @@ TEST(SerialEnumeration, OutOfRangeIndexesAreRefusedWithTheirMessages)
     EXPECT_FALSE(port.IsOpen());
     EXPECT_EQ(port.GetPortNumber(1), -1); // no trailing digits
     EXPECT_EQ(port.GetPortNumber(2), -1);
-    EXPECT_EQ(debug.Get(), (std::vector<std::string>{"Opened serial port 2 only 2 ports available",
-                                                      "Opened serial port -1 only 2 ports available",
-                                                      "Error geting serial port number",
-                                                      "Error geting serial port number"}));
+    EXPECT_EQ(debug.Get(),
+              (std::vector<std::string>{"Opened serial port 2 only 2 ports available",
+                                        "Opened serial port -1 only 2 ports available",
+                                        "Error geting serial port number", "Error geting serial port number"}));
 }
 
 // An unplugged device: Open fails without a message.
 TEST(SerialEnumeration, OpenOfAVanishedDeviceFailsQuietly)
 {
-    CLinuxSerialIF port(std::make_unique<FixedPortSource>(std::vector<UsbTtyDevice>{ModuleDevice("/dev/nonexistent-tty7")}));
+    CLinuxSerialIF port(
+        std::make_unique<FixedPortSource>(std::vector<UsbTtyDevice>{ModuleDevice("/dev/nonexistent-tty7")}));
     port.Enumerate();
     DebugMessages debug;
     EXPECT_FALSE(port.Open(0));
@@ -147,7 +152,8 @@ TEST(SerialEnumeration, FailedListingKeepsOnlyVirtualPorts)
     PtyPair pty;
     VirtualPortDir dir;
     dir.Link("sim1", pty.SlavePath());
-    CLinuxSerialIF port(std::make_unique<FixedPortSource>(std::vector<UsbTtyDevice>{ModuleDevice("/dev/ttyACM0")}, false));
+    CLinuxSerialIF port(
+        std::make_unique<FixedPortSource>(std::vector<UsbTtyDevice>{ModuleDevice("/dev/ttyACM0")}, false));
     port.Enumerate();
     EXPECT_TRUE(port.EnumerationFailed());
     ASSERT_EQ(port.GetPortCount(), 1);
@@ -200,10 +206,10 @@ constexpr int kSkipExit = 77;
 // The slave node is bound onto the staging file first, since /dev is then covered by a tmpfs.
 [[noreturn]] void EnumerateOnFakeSysfs(const PtyPair& pty, const char* staging)
 {
-    const bool isolated = unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-                          mount(pty.SlavePath().c_str(), staging, nullptr, MS_BIND, nullptr) == 0 &&
-                          mount("sysfs-fake", "/sys", "tmpfs", 0, nullptr) == 0 &&
-                          mount("dev-fake", "/dev", "tmpfs", 0, nullptr) == 0;
+    const bool isolated =
+        unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+        mount(pty.SlavePath().c_str(), staging, nullptr, MS_BIND, nullptr) == 0 &&
+        mount("sysfs-fake", "/sys", "tmpfs", 0, nullptr) == 0 && mount("dev-fake", "/dev", "tmpfs", 0, nullptr) == 0;
     if (!isolated)
         _exit(kSkipExit);
     unsetenv("QLIX_VIRTUAL_PORT_DIR");

@@ -50,7 +50,9 @@ int CCliUpdate::Run()
 CCliUpdate::Outcome CCliUpdate::UpdateModule(CModuleLink& link, const CModuleLink::Found& module,
                                              CProgressDisplay& display)
 {
-    Outcome outcome{module.serial, module.path};
+    Outcome outcome;
+    outcome.serial = module.serial;
+    outcome.path = module.path;
     if (!link.ConnectPath(module.path)) {
         outcome.result = eUpdateNotConnected;
         outcome.resultText = CUpdateSequence::UpdateResultText(outcome.result);

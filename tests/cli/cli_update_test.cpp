@@ -1,0 +1,171 @@
+// qlixctl update against simulated modules: one module in both modes, a failing update, and
+// --all on three modules at once.
+
+#include "cli_runner.h"
+#include "sim_fixture.h"
+#include "ylos_image.h"
+
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+// Short module timings keep the runs quick; the waits of the update sequence are unchanged.
+const std::string kQuick = ",verifyms=300,commitms=1200,rebootms=1500";
+
+QString WriteImage(const QTemporaryDir& dir, const std::string& version)
+{
+    std::vector<uint8_t> payload(32 * 1024);
+    std::mt19937 random(11);
+    for (uint8_t& byte : payload)
+        byte = uint8_t(random());
+    const std::vector<uint8_t> image = MakeYlosImage(version, payload);
+    const QString path = dir.filePath(QString::fromStdString("fw-" + version + ".ylos"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(reinterpret_cast<const char*>(image.data()), qint64(image.size()));
+    return path;
+}
+
+class CliUpdate : public ::testing::Test
+{
+protected:
+    void Start(const std::vector<std::string>& specs)
+    {
+        ASSERT_TRUE(mDir.isValid());
+        mImage = WriteImage(mDir, "3.0.0");
+        ASSERT_FALSE(mImage.isEmpty());
+        mSim = std::make_unique<SimFixture>(specs);
+        ASSERT_TRUE(mSim->Start()) << mSim->Error();
+    }
+
+    QTemporaryDir mDir;
+    QString mImage;
+    std::unique_ptr<SimFixture> mSim;
+};
+
+TEST_F(CliUpdate, SingleModuleInTextAndJson)
+{
+    Start({"type=ZORLINK,serial=30000001,fw=2.1.0" + kQuick});
+
+    const CliRun text = RunCli({"update", mImage, "--yes"});
+    ASSERT_EQ(text.exitCode, 0) << text.out.toStdString() << text.err.toStdString();
+    EXPECT_EQ(mSim->GetParam("30000001", "fw"), "3.0.0");
+    for (const char* message : {"Transferring file... ", "Firmware image verified", "Firmware image committed",
+                                "The Zor-Link must now reboot.", "Connected to the module.", "Update Succeeded",
+                                "Firmware now 3.0.0"})
+        EXPECT_TRUE(text.out.contains(message)) << message << "\n" << text.out.toStdString();
+    // Standard error is no terminal here: plain percentage lines, never moving backwards per phase.
+    EXPECT_TRUE(text.err.contains("commit ")) << text.err.toStdString();
+    EXPECT_FALSE(text.err.contains("\033[K"));
+
+    // The same module again, by serial number, with one JSON object per line.
+    const QString image2 = WriteImage(mDir, "3.1.0");
+    const CliRun json = RunCli({"--json", "--serial", "30000001", "update", image2, "--yes"});
+    ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+    const QList<QJsonObject> lines = json.Lines();
+    ASSERT_FALSE(lines.isEmpty());
+    QStringList messages;
+    int lastPercent = -1;
+    QString phase;
+    for (const QJsonObject& line : lines) {
+        EXPECT_EQ(line["serial"].toString(), "30000001");
+        if (line["event"] == "message")
+            messages.append(line["text"].toString());
+        if (line["event"] != "progress")
+            continue;
+        if (line["phase"].toString() != phase)
+            lastPercent = -1;
+        phase = line["phase"].toString();
+        EXPECT_GT(line["percent"].toInt(), lastPercent);
+        lastPercent = line["percent"].toInt();
+    }
+    EXPECT_EQ(messages.first(), "Transferring file... ");
+    EXPECT_EQ(messages.last(), "Update Succeeded");
+    const QJsonObject result = lines.last();
+    EXPECT_EQ(result["event"].toString(), "result");
+    EXPECT_TRUE(result["succeeded"].toBool());
+    EXPECT_EQ(result["result"].toInt(), 0);
+    EXPECT_EQ(result["firmware"].toString(), "3.1.0");
+    EXPECT_EQ(mSim->GetParam("30000001", "fw"), "3.1.0");
+}
+
+TEST_F(CliUpdate, FailedVerificationReturnsOneAndPutsTheUpdateStateBack)
+{
+    Start({"type=VARK,serial=30000002,verify=fail" + kQuick});
+
+    const CliRun run = RunCli({"--json", "update", mImage, "--yes"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("result 4 (Image verification failed)")) << run.err.toStdString();
+    const QJsonObject result = run.Lines().last();
+    EXPECT_EQ(result["event"].toString(), "result");
+    EXPECT_FALSE(result["succeeded"].toBool());
+    EXPECT_EQ(result["text"].toString(), "Image verification failed");
+    EXPECT_EQ(mSim->GetParam("30000002", "updatestate"), "0");
+    EXPECT_EQ(mSim->GetParam("30000002", "lock"), "0");
+    EXPECT_EQ(mSim->GetParam("30000002", "fw"), "2.1.0");
+}
+
+TEST_F(CliUpdate, FailedConfirmationOnTheTerminalAbortsTheUpdate)
+{
+    Start({"type=ZORLINK,serial=30000003" + kQuick});
+
+    // Without --yes the first confirmation is asked; "n" aborts before the upload.
+    const CliRun run = RunCli({"update", mImage}, 60000, "n\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("Software Update Confirmation")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("result 9 (Update aborted)")) << run.err.toStdString();
+    EXPECT_EQ(mSim->GetParam("30000003", "updatestate"), "8");
+    EXPECT_EQ(mSim->GetParam("30000003", "lock"), "0");
+}
+
+TEST_F(CliUpdate, AllModulesAtTheSameTime)
+{
+    Start({"type=ZORLINK,serial=30000011" + kQuick, "type=DRAVENIK,serial=30000012" + kQuick,
+           "type=VARK,serial=30000013" + kQuick});
+
+    const CliRun run = RunCli({"--json", "update", mImage, "--yes", "--all"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QList<QJsonObject> lines = run.Lines();
+
+    // The three updates overlap: every module has started its transfer before any has finished.
+    int started = 0;
+    int firstEndAt = -1;
+    int lastStartAt = -1;
+    QMap<QString, QJsonObject> results;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QJsonObject& line = lines[i];
+        if (line["event"] == "message" && line["text"] == "Transferring file... ") {
+            ++started;
+            lastStartAt = i;
+        }
+        if (line["event"] == "message" && line["text"] == "Update Succeeded" && firstEndAt < 0)
+            firstEndAt = i;
+        if (line["event"] == "result")
+            results.insert(line["serial"].toString(), line);
+    }
+    EXPECT_EQ(started, 3);
+    EXPECT_LT(lastStartAt, firstEndAt);
+    ASSERT_EQ(results.size(), 3);
+    for (const QString& serial : {"30000011", "30000012", "30000013"}) {
+        EXPECT_TRUE(results[serial]["succeeded"].toBool()) << serial.toStdString();
+        EXPECT_EQ(mSim->GetParam(serial.toStdString(), "fw"), "3.0.0") << serial.toStdString();
+    }
+
+    // Text mode: a summary row per module.
+    const QString image2 = WriteImage(mDir, "3.2.0");
+    const CliRun text = RunCli({"update", image2, "--yes", "--all"});
+    ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
+    for (const QString& serial : {"30000011", "30000012", "30000013"})
+        EXPECT_TRUE(text.out.contains(serial + "\t" + QString::fromStdString(mSim->PortPath(serial.toStdString())) +
+                                      "\t0\tUpdate succeeded\t3.2.0"))
+            << text.out.toStdString();
+}
+
+} // namespace
