@@ -26,7 +26,7 @@ CommandLine Stop()
 // The macOS document-revision switch some launchers add; it carries one value.
 const char kRevisionsDebugSwitch[] = "-NSDocumentRevisionsDebugMode";
 
-}  // namespace
+} // namespace
 
 CommandLine ParseCommandLine(int argc, char** argv)
 {
@@ -54,7 +54,7 @@ CommandLine ParseCommandLine(int argc, char** argv)
             break;
         default:
             if (std::strcmp(arg, kRevisionsDebugSwitch) == 0) {
-                ++i;  // skip its value
+                ++i; // skip its value
                 break;
             }
             std::printf("Error: Invalid switch %c", arg[1]);

@@ -25,7 +25,7 @@ void SetValidators(const NetworkTab& tab, QObject* owner)
     tab.macAddressLineEdit->setReadOnly(true);
 }
 
-}  // namespace
+} // namespace
 
 void InitDevicePage(DevicePage& page, int currentTabIndex, bool manufacturingMode)
 {

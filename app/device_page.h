@@ -27,7 +27,7 @@ struct NetworkTab {
     QLabel* uPnPEnableStatus = nullptr;
     QLineEdit* macAddressLineEdit = nullptr;
     QPushButton* openWebPagePushButton = nullptr;
-    QLabel* lanStatusLabel = nullptr;  // "Connected" / "Disconnected" on the module picture
+    QLabel* lanStatusLabel = nullptr; // "Connected" / "Disconnected" on the module picture
 
     bool exists() const { return modeComboBox != nullptr; }
 };
@@ -63,8 +63,8 @@ struct DevicePage {
     QLineEdit* infoBootloaderLineEdit = nullptr;
 
     // Picture area.
-    QLabel* imageSerialNumberLabel = nullptr;  // the version line
-    QLabel* imageUnknownNameLabel = nullptr;   // Unknown page only
+    QLabel* imageSerialNumberLabel = nullptr; // the version line
+    QLabel* imageUnknownNameLabel = nullptr;  // Unknown page only
     QLabel* imageUSBStatusLabel = nullptr;
 
     bool isUnknown() const { return type == 0; }
@@ -72,7 +72,8 @@ struct DevicePage {
 };
 
 // Fills a DevicePage from a generated form (any of the five page forms).
-template <class Ui> DevicePage MakeDevicePage(int type, const QString& slotPrefix, QWidget* container, QWidget* form, Ui& ui)
+template <class Ui>
+DevicePage MakeDevicePage(int type, const QString& slotPrefix, QWidget* container, QWidget* form, Ui& ui)
 {
     DevicePage page;
     page.type = type;

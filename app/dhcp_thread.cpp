@@ -1,8 +1,6 @@
 #include "dhcp_thread.h"
 
-#include "host_address.h"
-
-#include <chrono>
+#include "dhcp_wait.h"
 
 DHCPThread::~DHCPThread()
 {
@@ -13,7 +11,7 @@ DHCPThread::~DHCPThread()
 void DHCPThread::StartWait()
 {
     {
-        std::lock_guard<std::mutex> lock(mStopMutex);
+        std::lock_guard<std::mutex> lock(mWaitMutex);
         mStopRequested = false;
     }
     start();
@@ -21,18 +19,17 @@ void DHCPThread::StartWait()
 
 void DHCPThread::RequestStop()
 {
-    {
-        std::lock_guard<std::mutex> lock(mStopMutex);
-        mStopRequested = true;
-    }
-    mStopCondition.notify_all();
+    std::lock_guard<std::mutex> lock(mWaitMutex);
+    mStopRequested = true;
+    if (mWait)
+        mWait->RequestStop();
 }
 
-bool DHCPThread::WaitPollInterval()
+bool DHCPThread::Attach(CDhcpWait* wait)
 {
-    std::unique_lock<std::mutex> lock(mStopMutex);
-    return !mStopCondition.wait_for(lock, std::chrono::milliseconds(kPollIntervalMs),
-                                    [this] { return mStopRequested; });
+    std::lock_guard<std::mutex> lock(mWaitMutex);
+    mWait = wait;
+    return !mStopRequested;
 }
 
 void DHCPThread::run()
@@ -43,23 +40,18 @@ void DHCPThread::run()
         return;
 
     emit PostAppStatusMessage(tr("Obtaining IP Address from DHCP..."));
-    engine->SetIpMode(netIf, 1);
-
-    QString offered; // keeps the last value read successfully
-    for (int attempt = 0; attempt < kPollCount; ++attempt) {
-        if (!WaitPollInterval())
-            return;
-        // A module that was disconnected meanwhile (removed, or another one selected) is not ours
-        // to configure any more.
-        if (!engine->IsConnected())
-            break;
-        QString value;
-        if (engine->GetDhcpAddress(netIf, value) == 0)
-            offered = value;
-        if (!offered.isEmpty() && IsIpv4Address(offered)) {
-            emit PostIpAddressOffered(netIf);
-            return;
-        }
+    CDhcpWait wait(engine, netIf);
+    if (!Attach(&wait)) {
+        Attach(nullptr);
+        return;
     }
-    emit PostAppStatusMessage(tr("Could not obtain IP address from DHCP"));
+    // Ends early when the module is disconnected meanwhile (removed, or another one selected):
+    // it is no longer the module the user asked to configure.
+    const bool offered = wait.WaitForOffer();
+    if (!Attach(nullptr))
+        return;
+    if (offered)
+        emit PostIpAddressOffered(netIf);
+    else
+        emit PostAppStatusMessage(tr("Could not obtain IP address from DHCP"));
 }

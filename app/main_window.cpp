@@ -84,8 +84,8 @@ void MainWindow::StopWorkers()
     // The workers use the engine, so it may only go once they have ended. Their signals no longer
     // reach the window, and a worker already waiting in a blocking call to it is released (its
     // call event is dropped), so none of them waits for an event loop that has ended.
-    const std::array<QThread*, 5> workers = {&mDiscoverThread, &mDHCPThread, &mUpdateFirmwareThread,
-                                             &mReconnectThread, &mUpdateCleanupThread};
+    const std::array<QThread*, 5> workers = {&mDiscoverThread, &mDHCPThread, &mUpdateFirmwareThread, &mReconnectThread,
+                                             &mUpdateCleanupThread};
     for (QThread* worker : workers)
         disconnect(worker, nullptr, this, nullptr);
     disconnect(&mDiscoverThread, nullptr, &mReconnectThread, nullptr);
@@ -150,7 +150,8 @@ void MainWindow::CreateMenus()
     tips->setSizeGripEnabled(false);
     tips->setAutoFillBackground(true);
     tips->hide();
-    connect(tips, &QStatusBar::messageChanged, tips, [tips](const QString& text) { tips->setVisible(!text.isEmpty()); });
+    connect(tips, &QStatusBar::messageChanged, tips,
+            [tips](const QString& text) { tips->setVisible(!text.isEmpty()); });
 }
 
 void MainWindow::LoadSettings()
@@ -217,12 +218,11 @@ void MainWindow::ConnectThreads()
             &MainWindow::PostAppStatusMessage);
     connect(&mUpdateFirmwareThread, &UpdateFirmwareThread::PostUpdateProgressMessage, this,
             &MainWindow::PostUpdateProgressMessage);
-    connect(&mUpdateFirmwareThread, &UpdateFirmwareThread::ResetUpdateProgress, this,
-            &MainWindow::ResetUpdateProgress);
+    connect(&mUpdateFirmwareThread, &UpdateFirmwareThread::ResetUpdateProgress, this, &MainWindow::ResetUpdateProgress);
     connect(&mUpdateFirmwareThread, &UpdateFirmwareThread::DisplayUpdateConfirmDialog, this,
             &MainWindow::DisplayUpdateConfirmDialog, blocking);
-    connect(&mUpdateFirmwareThread, &UpdateFirmwareThread::DisplayRebootDialog, this,
-            &MainWindow::DisplayRebootDialog, blocking);
+    connect(&mUpdateFirmwareThread, &UpdateFirmwareThread::DisplayRebootDialog, this, &MainWindow::DisplayRebootDialog,
+            blocking);
     connect(&mUpdateFirmwareThread, &QThread::finished, this, &MainWindow::PostThreadDone);
 
     connect(&mReconnectThread, &ReconnectThread::PostAppStatusMessage, this, &MainWindow::PostAppStatusMessage);
@@ -231,12 +231,10 @@ void MainWindow::ConnectThreads()
     connect(&mReconnectThread, &ReconnectThread::ResetUpdateProgress, this, &MainWindow::ResetUpdateProgress);
     connect(&mReconnectThread, &QThread::finished, this, &MainWindow::PostThreadDone);
 
-    connect(&mUpdateCleanupThread, &UpdateCleanupThread::PostAppStatusMessage, this,
-            &MainWindow::PostAppStatusMessage);
+    connect(&mUpdateCleanupThread, &UpdateCleanupThread::PostAppStatusMessage, this, &MainWindow::PostAppStatusMessage);
     connect(&mUpdateCleanupThread, &UpdateCleanupThread::PostUpdateProgressMessage, this,
             &MainWindow::PostUpdateProgressMessage);
-    connect(&mUpdateCleanupThread, &UpdateCleanupThread::ResetUpdateProgress, this,
-            &MainWindow::ResetUpdateProgress);
+    connect(&mUpdateCleanupThread, &UpdateCleanupThread::ResetUpdateProgress, this, &MainWindow::ResetUpdateProgress);
     connect(&mUpdateCleanupThread, &UpdateCleanupThread::StopUpdateTimer, this, &MainWindow::StopUpdateTimer);
     connect(&mUpdateCleanupThread, &UpdateCleanupThread::StartStatusTimer, this, &MainWindow::StartStatusTimer);
     connect(&mUpdateCleanupThread, &QThread::finished, this, &MainWindow::PostThreadDone);

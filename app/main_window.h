@@ -224,7 +224,7 @@ public:
     UpdateCleanupThread mUpdateCleanupThread;
 
 private:
-    std::array<DevicePage, 5> mPages;  // indexed by module type; 0 is the Unknown page
+    std::array<DevicePage, 5> mPages; // indexed by module type; 0 is the Unknown page
     QAction* mCutAction = nullptr;
     QAction* mCopyAction = nullptr;
     QAction* mPasteAction = nullptr;

@@ -2,8 +2,9 @@
 // its checks and confirmation, the switch to DHCP, the UPnP switch and the module's web page.
 #include "main_window.h"
 
+#include "address_checks.h"
 #include "confirm_box.h"
-#include "host_address.h"
+#include "dhcp_wait.h"
 #include "module_display_name.h"
 
 #include <QComboBox>
@@ -65,7 +66,7 @@ void MainWindow::ApplyNetworkConfig(QComboBox* modeComboBox, QLineEdit* ipAddres
             checks.push_back(
                 {gatewayIpLineEdit, QT_TR_NOOP("Bogus Gateway Address"), QT_TR_NOOP("Invalid gateway address:\n\n%1")});
         for (const AddressCheck& check : checks) {
-            if (!IsHostAddress(check.edit->text())) {
+            if (!CAddressChecks::IsHostAddress(check.edit->text())) {
                 QMessageBox::warning(this, tr(check.title), tr(check.text).arg(check.edit->text()), QMessageBox::Ok);
                 return;
             }
@@ -110,9 +111,7 @@ void MainWindow::PostIpAddressOffered(CCmdEngine::eNetIf_t netIf)
         return;
     // Read and raise the apply counter as one step, so no other transaction comes between.
     auto lock = mCmdEngine->LockTransactions();
-    unsigned applyCount = 0;
-    const bool applied = mCmdEngine->GetNetworkApplyCount(netIf, applyCount) == 0 &&
-                         mCmdEngine->SetNetworkApplyCount(netIf, int(applyCount + 1)) == 0;
+    const bool applied = CDhcpWait(mCmdEngine, netIf).ApplyOffer() == 0;
     PostAppStatusMessage(applied ? tr("Connected to module") : tr("Set Network Configuration failed"));
 }
 
@@ -138,9 +137,9 @@ void MainWindow::OpenWebPage(CCmdEngine::eNetIf_t netIf)
         mCmdEngine->GetIpAddress(netIf, address);
     // The address text comes from the module: only a plain IPv4 or IPv6 address becomes a URL.
     QString host;
-    if (IsIpv4Address(address))
+    if (CAddressChecks::IsIpv4Address(address))
         host = address;
-    else if (IsIpv6Address(address))
+    else if (address == address.trimmed() && CAddressChecks::IsHostAddress(address))
         host = "[" + address + "]";
     if (host.isEmpty()) {
         QMessageBox::warning(this, tr("Incomplete LAN Configuration"),

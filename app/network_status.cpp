@@ -15,8 +15,7 @@ namespace {
 
 // Reads one value with an engine accessor and stores it in the model when it differs.
 // Returns true when the model changed.
-template <typename T, typename Read, typename Get, typename Set>
-bool ReadInto(Read read, Get get, Set set)
+template <typename T, typename Read, typename Get, typename Set> bool ReadInto(Read read, Get get, Set set)
 {
     T value{};
     if (read(value) != 0 || value == get())
@@ -37,13 +36,13 @@ struct InterfaceView {
 
 InterfaceView ControlView(const CQlix& model)
 {
-    return {model.GetIpMode(),      model.GetIpAddress(),  model.GetSubnetMask(),
+    return {model.GetIpMode(),         model.GetIpAddress(),  model.GetSubnetMask(),
             model.GetGatewayAddress(), model.GetMacAddress(), model.GetLinkUp()};
 }
 
 InterfaceView MediaView(const CQlixIP& model)
 {
-    return {model.GetMediaIpMode(),      model.GetMediaIpAddress(),  model.GetMediaSubnetMask(),
+    return {model.GetMediaIpMode(),         model.GetMediaIpAddress(),  model.GetMediaSubnetMask(),
             model.GetMediaGatewayAddress(), model.GetMediaMacAddress(), model.GetMediaLinkUp()};
 }
 
@@ -52,7 +51,7 @@ bool IsStaticMode(int mode)
     return mode == 0 || mode == 2;
 }
 
-}  // namespace
+} // namespace
 
 void MainWindow::GetParameterValuesQlix()
 {
@@ -68,13 +67,13 @@ void MainWindow::GetParameterValuesQlix()
                                  [&](const QString& v) { m->SetSystemName(v); });
     changed |= ReadInto<QString>([&](QString& v) { return e->GetIpAddress(c, v); }, [&] { return m->GetIpAddress(); },
                                  [&](const QString& v) { m->SetIpAddress(v); });
-    changed |= ReadInto<QString>([&](QString& v) { return e->GetSubnetMask(c, v); },
-                                 [&] { return m->GetSubnetMask(); }, [&](const QString& v) { m->SetSubnetMask(v); });
-    changed |= ReadInto<QString>([&](QString& v) { return e->GetGateway(c, v); },
-                                 [&] { return m->GetGatewayAddress(); },
-                                 [&](const QString& v) { m->SetGatewayAddress(v); });
-    changed |= ReadInto<QString>([&](QString& v) { return e->GetMacAddress(c, v); },
-                                 [&] { return m->GetMacAddress(); }, [&](const QString& v) { m->SetMacAddress(v); });
+    changed |= ReadInto<QString>([&](QString& v) { return e->GetSubnetMask(c, v); }, [&] { return m->GetSubnetMask(); },
+                                 [&](const QString& v) { m->SetSubnetMask(v); });
+    changed |=
+        ReadInto<QString>([&](QString& v) { return e->GetGateway(c, v); }, [&] { return m->GetGatewayAddress(); },
+                          [&](const QString& v) { m->SetGatewayAddress(v); });
+    changed |= ReadInto<QString>([&](QString& v) { return e->GetMacAddress(c, v); }, [&] { return m->GetMacAddress(); },
+                                 [&](const QString& v) { m->SetMacAddress(v); });
     changed |= ReadInto<unsigned>([&](unsigned& v) { return e->GetIpMode(c, v); },
                                   [&] { return unsigned(m->GetIpMode()); }, [&](unsigned v) { m->SetIpMode(int(v)); });
     changed |= ReadInto<bool>([&](bool& v) { return e->GetLinkUp(c, v); }, [&] { return m->GetLinkUp(); },
@@ -104,18 +103,18 @@ void MainWindow::GetParameterValuesQlixIP()
     const auto md = CCmdEngine::eNetIfMedia;
 
     bool changed = false;
-    changed |= ReadInto<QString>([&](QString& v) { return e->GetIpAddress(md, v); },
-                                 [&] { return m->GetMediaIpAddress(); },
-                                 [&](const QString& v) { m->SetMediaIpAddress(v); });
-    changed |= ReadInto<QString>([&](QString& v) { return e->GetSubnetMask(md, v); },
-                                 [&] { return m->GetMediaSubnetMask(); },
-                                 [&](const QString& v) { m->SetMediaSubnetMask(v); });
-    changed |= ReadInto<QString>([&](QString& v) { return e->GetGateway(md, v); },
-                                 [&] { return m->GetMediaGatewayAddress(); },
-                                 [&](const QString& v) { m->SetMediaGatewayAddress(v); });
-    changed |= ReadInto<QString>([&](QString& v) { return e->GetMacAddress(md, v); },
-                                 [&] { return m->GetMediaMacAddress(); },
-                                 [&](const QString& v) { m->SetMediaMacAddress(v); });
+    changed |=
+        ReadInto<QString>([&](QString& v) { return e->GetIpAddress(md, v); }, [&] { return m->GetMediaIpAddress(); },
+                          [&](const QString& v) { m->SetMediaIpAddress(v); });
+    changed |=
+        ReadInto<QString>([&](QString& v) { return e->GetSubnetMask(md, v); }, [&] { return m->GetMediaSubnetMask(); },
+                          [&](const QString& v) { m->SetMediaSubnetMask(v); });
+    changed |=
+        ReadInto<QString>([&](QString& v) { return e->GetGateway(md, v); }, [&] { return m->GetMediaGatewayAddress(); },
+                          [&](const QString& v) { m->SetMediaGatewayAddress(v); });
+    changed |=
+        ReadInto<QString>([&](QString& v) { return e->GetMacAddress(md, v); }, [&] { return m->GetMediaMacAddress(); },
+                          [&](const QString& v) { m->SetMediaMacAddress(v); });
     changed |= ReadInto<unsigned>([&](unsigned& v) { return e->GetIpMode(md, v); },
                                   [&] { return unsigned(m->GetMediaIpMode()); },
                                   [&](unsigned v) { m->SetMediaIpMode(int(v)); });
@@ -157,7 +156,7 @@ void MainWindow::ShowInterfaceStatus(DevicePage& page, CCmdEngine::eNetIf_t netI
         SetTextIfDifferent(tab.gatewayIpLineEdit, view.gateway);
         SetTextIfDifferent(tab.subnetMaskLineEdit, view.mask);
         SetTextIfDifferent(tab.macAddressLineEdit, view.mac);
-        modified = false;  // the text updates above report themselves as user edits
+        modified = false; // the text updates above report themselves as user edits
     }
 
     tab.ipAddressStatus->setText(view.address);

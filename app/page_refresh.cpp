@@ -44,7 +44,7 @@ void SetInterfaceEnabled(NetworkTab& tab, bool connected)
     tab.uPnPEnableStatus->setVisible(connected && !tab.uPnPEnableComboBox->isHidden());
 }
 
-}  // namespace
+} // namespace
 
 QString MainWindow::ModuleTypeName(int type) const
 {
@@ -117,8 +117,7 @@ void MainWindow::RefreshInfoTab(DevicePage& page, bool connected)
         SetTextAtStart(page.infoNameLineEdit, name);
         QComboBox* combo = ui.mGlobalDeviceComboBox;
         if (combo->currentIndex() >= 0)
-            combo->setItemText(combo->currentIndex(),
-                               serialNumber.isEmpty() ? name : name + " - " + serialNumber);
+            combo->setItemText(combo->currentIndex(), serialNumber.isEmpty() ? name : name + " - " + serialNumber);
     }
 
     page.infoTypeLineEdit->setText(ModuleDisplayName(ModuleTypeName(mModuleType)));

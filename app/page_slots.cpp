@@ -9,7 +9,7 @@ constexpr int kVark = 2;
 constexpr int kZarnHdmi = 3;
 constexpr int kZarnSdi = 4;
 constexpr int kUnknown = 0;
-}  // namespace
+} // namespace
 
 void MainWindow::InfoSetPushButtonChanged(const DevicePage& page)
 {

@@ -26,7 +26,7 @@ SingleApplication::SingleApplication(int& argc, char** argv) : QApplication(argc
     QDir().mkpath(dir);
     mSocketPath = dir + "/" + kInstanceName + ".socket";
     mLock = std::make_unique<QLockFile>(dir + "/" + kInstanceName + ".lock");
-    mLock->setStaleLockTime(0);  // only a dead owner makes the lock stale, never its age
+    mLock->setStaleLockTime(0); // only a dead owner makes the lock stale, never its age
     mPrimary = mLock->tryLock(0);
     if (mPrimary)
         StartServer();

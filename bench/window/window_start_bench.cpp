@@ -63,7 +63,7 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -100,8 +100,8 @@ int main(int argc, char** argv)
         rss.push_back(fields.value(1).toDouble());
         std::printf("run %d: window shown after %.0f ms (%.0f ms above the 3000 ms settle; application object "
                     "after %.0f ms, window constructed after %.0f ms), idle RSS %.1f MiB\n",
-                    i + 1, shown.back(), shown.back() - 3000.0, fields.value(2).toDouble(),
-                    fields.value(3).toDouble(), rss.back() / 1024.0);
+                    i + 1, shown.back(), shown.back() - 3000.0, fields.value(2).toDouble(), fields.value(3).toDouble(),
+                    rss.back() / 1024.0);
     }
     const double medianShown = Median(shown);
     std::printf("median of %d: window shown after %.0f ms (%.0f ms above the settle), idle RSS %.1f MiB\n", runs,

@@ -199,8 +199,8 @@ TEST_F(CliCommand, SaveAndRestoreUseTheSettingsFileFormat)
         QSettings file(path, QSettings::IniFormat);
         file.setValue("DRAVENIK/_UPnPHostEnabled", 0);
     }
-    ASSERT_TRUE(RunCli({"--serial", QString::fromStdString(kZarn), "net", "static", "10.9.9.9", "255.0.0.0",
-                        "10.9.9.1"}).exitCode == 2); // 255.0.0.0 is refused by the mask pattern
+    ASSERT_TRUE(RunCli({"--serial", QString::fromStdString(kZarn), "net", "static", "10.9.9.9", "255.0.255.0",
+                        "10.9.9.1"}).exitCode == 2); // not a contiguous mask
     ASSERT_EQ(RunCli({"--serial", QString::fromStdString(kZarn), "net", "static", "10.9.9.9", "255.255.0.0",
                       "10.9.9.1"}).exitCode, 0);
     ASSERT_TRUE(sSim->SetParam(kZarn, "mediamode", "2"));
@@ -285,8 +285,9 @@ TEST_F(CliCommand, UsageErrorsSendNothing)
             const CliRun run = RunCli(json ? QStringList{"--json"} + args : args);
             EXPECT_EQ(run.exitCode, 2);
             EXPECT_TRUE(run.err.contains(message)) << run.err.toStdString();
-            if (json && !args.contains("update"))
+            if (json && !args.contains("update")) {
                 EXPECT_EQ(run.Document()["exitCode"].toInt(), 2) << run.out.toStdString();
+            }
             EXPECT_EQ(RequestCount(*sSim), before);
         }
     }

@@ -153,7 +153,7 @@ TEST_F(CliUpdate, AllModulesAtTheSameTime)
     EXPECT_EQ(started, 3);
     EXPECT_LT(lastStartAt, firstEndAt);
     ASSERT_EQ(results.size(), 3);
-    for (const QString& serial : {"30000011", "30000012", "30000013"}) {
+    for (const QString serial : {"30000011", "30000012", "30000013"}) {
         EXPECT_TRUE(results[serial]["succeeded"].toBool()) << serial.toStdString();
         EXPECT_EQ(mSim->GetParam(serial.toStdString(), "fw"), "3.0.0") << serial.toStdString();
     }
@@ -162,7 +162,7 @@ TEST_F(CliUpdate, AllModulesAtTheSameTime)
     const QString image2 = WriteImage(mDir, "3.2.0");
     const CliRun text = RunCli({"update", image2, "--yes", "--all"});
     ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
-    for (const QString& serial : {"30000011", "30000012", "30000013"})
+    for (const QString serial : {"30000011", "30000012", "30000013"})
         EXPECT_TRUE(text.out.contains(serial + "\t" + QString::fromStdString(mSim->PortPath(serial.toStdString())) +
                                       "\t0\tUpdate succeeded\t3.2.0"))
             << text.out.toStdString();

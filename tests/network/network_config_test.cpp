@@ -270,6 +270,8 @@ TEST_F(NetworkConfig, OpenWebPageOpensOnlyPlainAddresses)
         {false, "1.2.3.4@evil.example", nullptr},
         {false, "javascript:alert(1)", nullptr},
         {false, "1.2.3.4:8080", nullptr},
+        {false, "fe80::1%eth0", nullptr},
+        {false, "0.0.0", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.media ? "media " : "control ") + c.address);

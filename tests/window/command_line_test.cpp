@@ -26,7 +26,7 @@ CommandLine Parse(std::vector<std::string> args, std::string* output)
     return result;
 }
 
-}  // namespace
+} // namespace
 
 TEST(CommandLine, SwitchesThatRunSelectTheOperatingMode)
 {

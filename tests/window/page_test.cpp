@@ -20,7 +20,7 @@ struct PatternCase {
     QValidator::State state;
 };
 
-}  // namespace
+} // namespace
 
 TEST(PagePatterns, AddressAndMaskFieldsAcceptOnlyWhatCanBecomeValid)
 {

@@ -28,7 +28,7 @@ private:
     QByteArray mPrevious;
 };
 
-}  // namespace
+} // namespace
 
 TEST(WindowSettings, DefaultsAndTheNoDeviceStateWithoutModules)
 {

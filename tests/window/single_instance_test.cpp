@@ -11,8 +11,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
-#include <gtest/gtest.h>
 #include <csignal>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -41,13 +41,13 @@ QString PrivateDir(QTemporaryDir& base, const char* name)
     return dir;
 }
 
-}  // namespace
+} // namespace
 
 TEST(SingleInstance, SecondStartActivatesTheRunningWindow)
 {
     auto* app = qobject_cast<SingleApplication*>(qApp);
     ASSERT_NE(app, nullptr);
-    ASSERT_FALSE(app->isRunning());  // this test process is the running instance
+    ASSERT_FALSE(app->isRunning()); // this test process is the running instance
 
     QWidget window;
     window.resize(200, 100);
@@ -83,7 +83,7 @@ TEST(SingleInstance, UnreachableRunningInstanceMakesTheLaterStartExitWithOne)
     StartProgram(later, runtime, ports.path());
     ASSERT_TRUE(WaitFinished(later, 30000));
     EXPECT_EQ(later.exitCode(), 1);
-    EXPECT_GE(elapsed.elapsed(), 4500);  // it tried for the whole 5000 ms
+    EXPECT_GE(elapsed.elapsed(), 4500); // it tried for the whole 5000 ms
 }
 
 TEST(SingleInstance, CrashedInstanceDoesNotBlockTheNextStart)
@@ -98,7 +98,7 @@ TEST(SingleInstance, CrashedInstanceDoesNotBlockTheNextStart)
     ASSERT_TRUE(WindowDriver::WaitFor([&] { return QFile::exists(socket); }, 30000));
     ::kill(pid_t(crashed.processId()), SIGKILL);
     ASSERT_TRUE(WaitFinished(crashed, 10000));
-    ASSERT_TRUE(QFile::exists(socket));  // left behind
+    ASSERT_TRUE(QFile::exists(socket)); // left behind
 
     QProcess next;
     StartProgram(next, runtime, ports.path());

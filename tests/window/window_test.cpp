@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSplashScreen>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -39,7 +40,7 @@ QAction* MenuAction(MainWindow& window, const QString& text)
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 class TwoModuleWindow : public ::testing::Test
 {
@@ -87,6 +88,40 @@ TEST_F(TwoModuleWindow, StartUpListsBothModulesAndConnectsTheFirst)
     EXPECT_EQ(window->height(), 537 + window->mMenuBarHeight);
     EXPECT_FALSE(window->ui.mRegisterGroupBox->isVisible());
     EXPECT_FALSE(window->ui.mImageSafebootModeLabel->isVisible());
+}
+
+TEST_F(TwoModuleWindow, MenusCarryTheirShortcutsAndShowStatusTipsInTheStatusBar)
+{
+    struct Entry {
+        const char* text;
+        QKeySequence::StandardKey key;  // UnknownKey: no shortcut
+        const char* tip;
+    };
+    const Entry entries[] = {
+        {"&Revert to Factory Settings", QKeySequence::UnknownKey, "Save device settings to file"},
+        {"&Refresh", QKeySequence::Refresh, "Refresh device list"},
+        {"Cu&t", QKeySequence::Cut, "Cut the current selection's contents to the clipboard"},
+        {"&Copy", QKeySequence::Copy, "Copy the current selection's contents to the clipboard"},
+        {"&Paste", QKeySequence::Paste, "Paste the clipboard's contents into the current selection"},
+        {"&About", QKeySequence::UnknownKey, "Show the application's About box"},
+        {"&Manual", QKeySequence::UnknownKey, "Open Converter Manual"},
+    };
+    QStatusBar* tips = window->statusBar();
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(e.text);
+        QAction* action = MenuAction(*window, e.text);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->statusTip(), e.tip);
+        EXPECT_EQ(action->shortcuts(), QKeySequence::keyBindings(e.key));
+        action->showStatusText(window);
+        EXPECT_EQ(tips->currentMessage(), e.tip);
+        EXPECT_TRUE(tips->isVisible());
+    }
+    // Without a tip the status bar gives the status line back and the window keeps its height.
+    tips->clearMessage();
+    EXPECT_FALSE(tips->isVisible());
+    EXPECT_TRUE(window->ui.mGlobalStatusLabel->isVisible());
+    EXPECT_EQ(window->height(), 537 + window->mMenuBarHeight);
 }
 
 TEST_F(TwoModuleWindow, PageShowsVersionInfoAndLiveNetworkValues)
@@ -142,7 +177,7 @@ TEST_F(TwoModuleWindow, ChoosingTheZarnEntryShowsItsPageWithBothInterfaces)
     EXPECT_EQ(page.media.macAddressLineEdit->text(), Sim(*sim, kZarnSerial, "mediamac"));
     EXPECT_EQ(page.media.lanStatusLabel->text(), "Connected");
     EXPECT_TRUE(page.media.uPnPEnableComboBox->isHidden());
-    EXPECT_TRUE(page.infoSafebootLineEdit->isHidden());  // end-user mode
+    EXPECT_TRUE(page.infoSafebootLineEdit->isHidden()); // end-user mode
 }
 
 TEST_F(TwoModuleWindow, EditMenuCutsEverySelectedFieldAndPastesIntoTheFocusedOne)
@@ -151,7 +186,7 @@ TEST_F(TwoModuleWindow, EditMenuCutsEverySelectedFieldAndPastesIntoTheFocusedOne
     page.infoNameLineEdit->setText("first");
     page.infoNameLineEdit->selectAll();
     page.control.gatewayIpLineEdit->setText("10.0.0.1");
-    page.control.gatewayIpLineEdit->setSelection(5, 3);  // "0.1"
+    page.control.gatewayIpLineEdit->setSelection(5, 3); // "0.1"
     MenuAction(*window, "Cu&t")->trigger();
     EXPECT_EQ(page.infoNameLineEdit->text(), "");
     EXPECT_EQ(page.control.gatewayIpLineEdit->text(), "10.0.");
@@ -163,7 +198,7 @@ TEST_F(TwoModuleWindow, EditMenuCutsEverySelectedFieldAndPastesIntoTheFocusedOne
     ASSERT_TRUE(WindowDriver::WaitFor([&] { return QApplication::focusWidget() == page.infoNameLineEdit; }, 2000));
     MenuAction(*window, "&Paste")->trigger();
     EXPECT_EQ(page.infoNameLineEdit->text(), "pasted");
-    EXPECT_EQ(page.control.gatewayIpLineEdit->text(), "10.0.");  // only the focused field
+    EXPECT_EQ(page.control.gatewayIpLineEdit->text(), "10.0."); // only the focused field
 
     // A focused widget that is not a line edit takes nothing.
     window->ui.mGlobalDeviceComboBox->setFocus();

@@ -16,7 +16,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName("YLO");
     QCoreApplication::setApplicationName("YLO Qlix-Setup");
-    QStandardPaths::setTestModeEnabled(true);  // leave the user's window settings alone
+    QStandardPaths::setTestModeEnabled(true); // leave the user's window settings alone
 
     MainWindow window;
     const QStringList files = SavePageShots(window, QString::fromLocal8Bit(argv[1]));

@@ -47,7 +47,7 @@ QStringList SaveTabs(MainWindow& window, const QString& dir, const QString& pref
     return files;
 }
 
-}  // namespace
+} // namespace
 
 QString SaveWindowShot(MainWindow& window, const QString& dir, const QString& name)
 {
@@ -67,7 +67,7 @@ QStringList SavePageShots(MainWindow& window, const QString& dir)
     for (int i = 0; i < count; ++i) {
         if (!WindowDriver::SelectEntry(window, i))
             continue;
-        WindowDriver::Settle(window, 2500);  // two status refreshes
+        WindowDriver::Settle(window, 2500); // two status refreshes
         const QString prefix = QString("%1-%2").arg(i + 1, 2, 10, QChar('0')).arg(PageName(window.ModuleType()));
         files << SaveTabs(window, dir, prefix);
     }

@@ -56,4 +56,4 @@ QWidget* ActiveModal()
     return QApplication::activeModalWidget();
 }
 
-}  // namespace WindowDriver
+} // namespace WindowDriver

@@ -29,4 +29,4 @@ void Settle(MainWindow& window, int ms = 1500);
 // The open modal widget, if any.
 QWidget* ActiveModal();
 
-}  // namespace WindowDriver
+} // namespace WindowDriver

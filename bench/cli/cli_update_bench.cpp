@@ -1,0 +1,83 @@
+// Wall time of `qlixctl update --all` for 1, 4 and 8 simulated modules, and its ratio to a single
+// module's update measured on the same simulator just before (1.0 means the updates overlap
+// completely). Module timings are shortened; the sequence's own waits are unchanged.
+
+#include "cli_runner.h"
+#include "sim_fixture.h"
+#include "ylos_image.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kQuick = ",verifyms=300,commitms=1200,rebootms=1500";
+
+QString WriteImage(const QTemporaryDir& dir, const std::string& version)
+{
+    const std::vector<uint8_t> image = MakeYlosImage(version, std::vector<uint8_t>(64 * 1024, 0x5a));
+    const QString path = dir.filePath(QString::fromStdString(version + ".ylos"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(reinterpret_cast<const char*>(image.data()), qint64(image.size()));
+    return path;
+}
+
+double Seconds(const QStringList& args, bool& ok)
+{
+    const auto start = std::chrono::steady_clock::now();
+    ok = RunCli(args, 300000).exitCode == 0;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_UpdateAll(benchmark::State& state)
+{
+    const int modules = int(state.range(0));
+    std::vector<std::string> specs;
+    for (int i = 0; i < modules; ++i)
+        specs.push_back("type=ZORLINK,serial=" + std::to_string(40000001 + i) + kQuick);
+    SimFixture sim(specs);
+    QTemporaryDir dir;
+    const QString image = WriteImage(dir, "3.0.0");
+    if (!sim.Start() || image.isEmpty()) {
+        state.SkipWithError("simulator or image not available");
+        return;
+    }
+    double single = 0;
+    double all = 0;
+    for (auto _ : state) {
+        bool ok = false;
+        single = Seconds({"--serial", "40000001", "update", image, "--yes"}, ok);
+        if (ok)
+            all = Seconds({"update", image, "--yes", "--all"}, ok);
+        if (!ok) {
+            state.SkipWithError("update failed");
+            return;
+        }
+        state.SetIterationTime(all);
+    }
+    state.counters["single_s"] = single;
+    state.counters["all_s"] = all;
+    state.counters["ratio"] = all / single;
+}
+
+BENCHMARK(BM_UpdateAll)->Arg(1)->Arg(4)->Arg(8)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
