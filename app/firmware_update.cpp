@@ -1,10 +1,19 @@
-// Firmware update of the connected module: the Update buttons, the dialogs, the progress display
-// and the chain of update workers.
-// Placeholder bodies: filled in with the firmware update work.
+// Firmware update of the connected module from the window: the Update buttons, the two boxes,
+// the progress display and the chain of update workers. The sequence itself is CUpdateSequence;
+// the window supplies its dialogs and messages through mUpdateListener.
 #include "main_window.h"
 
+#include "confirm_box.h"
+#include "module_display_name.h"
+#include "update_sequence.h"
+
+#include <QDebug>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMutexLocker>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
 
 void MainWindow::PostUpdateProgressMessage(QString message, int /*value*/)
 {
@@ -12,26 +21,110 @@ void MainWindow::PostUpdateProgressMessage(QString message, int /*value*/)
     PageOf(mModuleType).updateProgressMessageLabel->setText(message);
 }
 
-void MainWindow::PostProgressValue(int /*percentValue*/) {}
-
-void MainWindow::DisplayUpdateConfirmDialog(QString /*title*/, QString /*message*/) {}
-
-void MainWindow::DisplayRebootDialog() {}
+void MainWindow::PostProgressValue(int percentValue)
+{
+    PageOf(mModuleType).updateProgressBar->setValue(percentValue);
+}
 
 int MainWindow::GetProgressValue()
 {
-    return 0;
+    return PageOf(mModuleType).updateProgressBar->value();
 }
 
 int MainWindow::GetProgressMaxValue()
 {
-    return 0;
+    return PageOf(mModuleType).updateProgressBar->maximum();
 }
 
-void MainWindow::PostThreadDone() {}
+void MainWindow::ResetUpdateProgress(int progressMode)
+{
+    mProgressMode = progressMode;
+    mProgressTarget = 0;
+    PostProgressValue(0);
+}
 
-void MainWindow::ResetUpdateProgress(int /*progressMode*/) {}
+void MainWindow::UpdateTimer()
+{
+    if (mProgressMode == 0 || !mCmdEngine || !mUpdateSequence)
+        return;
+    // Only the module being updated drives the bar; while it is away nothing moves.
+    if (mUpdateSequence->GetUpdateSerialNumber() != mLastConnectedSerialNumber)
+        return;
+    if (mProgressMode == 2 && mCmdEngine->IsConnected())
+        mProgressTarget = int(float(GetProgressMaxValue()) * mCmdEngine->GetProgress());
+    if (mProgressTarget > GetProgressValue())
+        PostProgressValue(mProgressTarget);
+}
 
-void MainWindow::UpdateTimer() {}
+void MainWindow::DisplayUpdateConfirmDialog(QString title, QString message)
+{
+    // The caller (the sequence, on the worker or here) releases the module when this is refused.
+    mUpdateListener.SetConfirmed(ConfirmBox(this, QMessageBox::Warning, title, message));
+}
 
-void MainWindow::UpdatePushButtonChanged() {}
+void MainWindow::DisplayRebootDialog()
+{
+    const QString name = mCmdEngine ? ModuleDisplayName(CCmdEngine::sModuleNameMap.value(mCmdEngine->GetModuleId()))
+                                    : QString();
+    QMessageBox box(QMessageBox::Warning, name, tr("The ") + name + tr(" must now reboot."), QMessageBox::NoButton,
+                    this);
+    QPushButton* reboot = box.addButton(tr("&Reboot"), QMessageBox::AcceptRole);
+    box.setEscapeButton(reboot);
+    box.exec(); // whatever the outcome, the module reboots
+}
+
+void MainWindow::PostThreadDone()
+{
+    ++mUpdateThreadIndex;
+    if (mUpdateThreadIndex < mUpdateThreads.size()) {
+        mUpdateThreads[mUpdateThreadIndex]->start(QThread::InheritPriority);
+        return;
+    }
+    mUpdateThreads.clear();
+    ui.mGlobalDeviceComboBox->setEnabled(true);
+    UpdateControls();
+}
+
+void MainWindow::UpdatePushButtonChanged()
+{
+    if (mUpdating || !mUpdateThreads.isEmpty()) {
+        qDebug() << "UpdatePushButtonChanged ignored: update in progress";
+        return;
+    }
+    if (!mCmdEngine) {
+        PostAppStatusMessage(tr("Not Connected"));
+        return;
+    }
+    if (!mUpdateSequence)
+        mUpdateSequence = std::make_unique<CUpdateSequence>(mCmdEngine, &mUpdateListener);
+
+    // The checks, the lock, the file and the first confirmation; refusals show their own message.
+    const int result = mUpdateSequence->Begin(mLastConnectedSerialNumber);
+    mUpdateListener.SyncWindowFlags();
+    if (result != eUpdateSucceeded)
+        return;
+
+    ui.mGlobalDeviceComboBox->setEnabled(false);
+    mFirmwareFilePath = mUpdateSequence->GetFirmwareFilePath();
+    mUpdateSerialNumber = mUpdateSequence->GetUpdateSerialNumber();
+    mUpdating = true;
+    mUpdateTimer->start(500);
+    mStatusTimer->stop();
+    ShowUpdatingPage();
+
+    mUpdateThreadIndex = 0;
+    mUpdateThreads = {&mUpdateFirmwareThread, &mReconnectThread, &mUpdateCleanupThread};
+    mUpdateThreads.first()->start(QThread::InheritPriority);
+}
+
+void MainWindow::ShowUpdatingPage()
+{
+    // The module is busy with its update: its page shows the look of a module not connected.
+    const int type = mCmdEngine->GetModuleId();
+    if (type < 0 || type > 4) {
+        qDebug().noquote() << QString("Unhandled moduleId of type %1 in MainWindow::UpdatePushButtonChanged").arg(type);
+        return;
+    }
+    mConnected = false;
+    RefreshEnabledStates(PageOf(type));
+}

@@ -386,6 +386,8 @@ void MainWindow::MainWindowDeviceSelect(int index)
 
 void MainWindow::DisconnectModule()
 {
+    // An update worker may close the port too: port changes go under the engine's lock.
+    auto lock = mCmdEngine->LockTransactions();
     mAppIF->NotifyDisconnection();
     mCmdEngine->GetSerialIF()->Close();
     mCmdEngine->ClearConnected();
@@ -410,7 +412,10 @@ void MainWindow::ConnectToModule(int port)
     if (!mCmdEngine)
         return;
     CSerialIF* serial = mCmdEngine->GetSerialIF();
-    serial->Open(port);
+    {
+        auto lock = mCmdEngine->LockTransactions();
+        serial->Open(port);
+    }
     QString text;
     if (!serial->IsOpen()) {
         text = tr("No Device");
@@ -421,6 +426,7 @@ void MainWindow::ConnectToModule(int port)
         } else if (result < 0 || result > 6) {
             text = tr("Unknown connection error");
         } else {
+            auto lock = mCmdEngine->LockTransactions();
             serial->Close();
             text = tr("Connection to module failed: (") + ConnectionResultText(result) + ")";
         }
@@ -480,10 +486,9 @@ void MainWindow::NewConnection()
         PostUpdateProgressMessage(QString(), 0);
     mLastConnectedSerialNumber = serialNumber;
 
-    if (mLastConnectedSerialNumber == mUpdateSerialNumber && mResetUpdateOnReconnect) {
-        mCmdEngine->SetUpdateState(8);
-        mCmdEngine->SetUploadLock(0);
-    }
+    // An earlier update that could not put this module's update state back does it now.
+    if (mUpdateSequence)
+        mUpdateSequence->ApplyDeferredReset(mLastConnectedSerialNumber);
 
     UpdateControls();
     mNetworkConfigModified = false;

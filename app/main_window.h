@@ -9,6 +9,8 @@
 #include "reconnect_thread.h"
 #include "update_cleanup_thread.h"
 #include "update_firmware_thread.h"
+#include "update_listener.h"
+#include "update_sequence.h"
 
 #include "ui_main_window_ui.h"
 #include "ui_unknown_ui.h"
@@ -22,6 +24,7 @@
 #include <QMutex>
 #include <QString>
 #include <array>
+#include <memory>
 
 class CAppIF;
 class CDeviceIF;
@@ -171,6 +174,7 @@ private:
     void StartDhcp(CCmdEngine::eNetIf_t netIf);
     void OpenWebPage(CCmdEngine::eNetIf_t netIf);
     void UpdatePushButtonChanged();
+    void ShowUpdatingPage();
     void InfoSetPushButtonChanged(const DevicePage& page);
 
 public:
@@ -214,6 +218,8 @@ public:
     std::atomic<bool> mRebootPending{false};
     std::atomic<int> mProgressMode{0};
     int mProgressTarget = 0;
+    std::unique_ptr<CUpdateSequence> mUpdateSequence; // created by the first update
+    UpdateListener mUpdateListener{this};
 
     bool mRefreshingStatus = false;
 

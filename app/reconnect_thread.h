@@ -5,8 +5,8 @@
 
 class MainWindow;
 
-// Reboots the updated module and waits for discovery to find it again.
-// Placeholder: the worker's run() is filled in with the firmware update work.
+// Reboots the updated module and waits for discovery to find it again (the update sequence's
+// reconnect step), reporting through its signals.
 class ReconnectThread : public QThread
 {
     Q_OBJECT
@@ -22,7 +22,8 @@ signals:
     void ResetUpdateProgress(int progressMode);
 
 public slots:
-    void HandleUpdatedDeviceReconnected() { mReconnected = true; }
+    // The discovery found the updated module again and the window connected it (GUI thread).
+    void HandleUpdatedDeviceReconnected();
 
 protected:
     void run() override;

@@ -5,8 +5,8 @@
 
 class MainWindow;
 
-// Reports the outcome of an update and returns the window to normal operation.
-// Placeholder: the worker's run() is filled in with the firmware update work.
+// Reports the outcome of an update, puts the module's update state back after a failure and
+// returns the window to normal operation (the update sequence's cleanup step).
 class UpdateCleanupThread : public QThread
 {
     Q_OBJECT

@@ -1,3 +1,11 @@
 #include "update_firmware_thread.h"
 
-void UpdateFirmwareThread::run() {}
+#include "main_window.h"
+#include "update_sequence.h"
+
+void UpdateFirmwareThread::run()
+{
+    MainWindow* window = mMainWindow.load();
+    window->mUpdateSequence->RunFirmware();
+    window->mUpdateListener.SyncWindowFlags();
+}

@@ -5,8 +5,8 @@
 
 class MainWindow;
 
-// Transfers the firmware image, then has the module verify and commit it.
-// Placeholder: the worker's run() is filled in with the firmware update work.
+// Transfers the firmware image, then has the module verify and commit it (the update sequence's
+// firmware step), reporting through its signals.
 class UpdateFirmwareThread : public QThread
 {
     Q_OBJECT

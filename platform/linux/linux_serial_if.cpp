@@ -172,8 +172,9 @@ std::string CLinuxSerialIF::GetPortPath(int index) const
 }
 
 // Returns when count bytes arrived, after a 500 ms gap following a received byte, or after
-// 500 * count + 500 ms in all. An error (for instance a hang-up) is treated like silence: the read
-// waits out its time-out and returns what it has, so that callers polling a dead port do not spin.
+// 500 * count + 500 ms in all. A hang-up or read error means the module is gone: the port is
+// closed, so that callers checking IsOpen (the file transfer) give up at once, and this read waits
+// out its time-out like silence, so that a caller polling in a loop does not spin at once.
 int CLinuxSerialIF::Read(unsigned char* buffer, int count)
 {
     if (mFd < 0 || count <= 0)
@@ -199,6 +200,7 @@ int CLinuxSerialIF::Read(unsigned char* buffer, int count)
         }
         if (n < 0 && (errno == EAGAIN || errno == EINTR))
             continue;
+        CloseFd(false);
         std::this_thread::sleep_for(Ms(MsUntil(deadline)));
         break;
     }

@@ -96,20 +96,41 @@ TEST_F(CliUpdate, SingleModuleInTextAndJson)
     EXPECT_EQ(mSim->GetParam("30000001", "fw"), "3.1.0");
 }
 
-TEST_F(CliUpdate, FailedVerificationReturnsOneAndPutsTheUpdateStateBack)
+// A failed update returns 1 with the result text and leaves the module's update state put back:
+// by the sequence's cleanup (state 0), or, when a command of the sequence failed, by the reset
+// the window defers to the next connection, which qlixctl makes before it ends (state 8).
+TEST_F(CliUpdate, FailedUpdatesReturnOneAndPutTheUpdateStateBack)
 {
-    Start({"type=VARK,serial=30000002,verify=fail" + kQuick});
+    struct FailureCase {
+        std::string serial;
+        std::string faults;
+        QString text;
+        std::string updateState;
+    };
+    const std::vector<FailureCase> cases = {
+        {"30000002", "verify=fail", "result 4 (Image verification failed)", "0"},
+        {"30000004", "status=525:2", "result 4 (Image verification failed)", "8"},
+        {"30000005", "kerror=3", "result 3 (File transfer failed)", "0"},
+    };
+    std::vector<std::string> specs;
+    for (const auto& c : cases)
+        specs.push_back("type=VARK,serial=" + c.serial + "," + c.faults + kQuick);
+    Start(specs);
 
-    const CliRun run = RunCli({"--json", "update", mImage, "--yes"});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.contains("result 4 (Image verification failed)")) << run.err.toStdString();
-    const QJsonObject result = run.Lines().last();
-    EXPECT_EQ(result["event"].toString(), "result");
-    EXPECT_FALSE(result["succeeded"].toBool());
-    EXPECT_EQ(result["text"].toString(), "Image verification failed");
-    EXPECT_EQ(mSim->GetParam("30000002", "updatestate"), "0");
-    EXPECT_EQ(mSim->GetParam("30000002", "lock"), "0");
-    EXPECT_EQ(mSim->GetParam("30000002", "fw"), "2.1.0");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.faults);
+        const CliRun run = RunCli({"--json", "--serial", QString::fromStdString(c.serial), "update", mImage, "--yes"});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(c.text)) << run.err.toStdString();
+        ASSERT_FALSE(run.Lines().isEmpty());
+        const QJsonObject result = run.Lines().last();
+        EXPECT_EQ(result["event"].toString(), "result");
+        EXPECT_FALSE(result["succeeded"].toBool());
+        EXPECT_EQ(QString("result %1 (%2)").arg(result["result"].toInt()).arg(result["text"].toString()), c.text);
+        EXPECT_EQ(mSim->GetParam(c.serial, "updatestate"), c.updateState);
+        EXPECT_EQ(mSim->GetParam(c.serial, "lock"), "0");
+        EXPECT_EQ(mSim->GetParam(c.serial, "fw"), "2.1.0");
+    }
 }
 
 TEST_F(CliUpdate, FailedConfirmationOnTheTerminalAbortsTheUpdate)

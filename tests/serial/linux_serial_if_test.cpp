@@ -138,6 +138,16 @@ TEST_F(LinuxSerialOnPty, FailedWriteClosesThePort)
     EXPECT_LT(MsSince(start), 100);
 }
 
+// The module vanishes while the program waits for it: the read ends as a time-out and the port is
+// closed, so that a transfer checking IsOpen gives up instead of waiting for packets.
+TEST_F(LinuxSerialOnPty, HangUpDuringReadClosesThePort)
+{
+    pty.CloseMaster();
+    unsigned char byte = 0;
+    EXPECT_EQ(port->Read(&byte, 1), 0);
+    EXPECT_FALSE(port->IsOpen());
+}
+
 TEST(LinuxSerialClosed, ReadAndWriteOnAClosedPortReturnAtOnce)
 {
     CLinuxSerialIF port(std::make_unique<FixedPortSource>(std::vector<UsbTtyDevice>{}));

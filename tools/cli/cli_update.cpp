@@ -61,6 +61,12 @@ CCliUpdate::Outcome CCliUpdate::UpdateModule(CModuleLink& link, const CModuleLin
     CCliUpdateListener listener(module.serial, mFirmwareFile, mOptions.yes, link, mOutput, display);
     CUpdateSequence sequence(link.Engine(), &listener);
     outcome.result = sequence.Run(module.serial);
+    // The window puts a module's update state back when it connects again; this program ends
+    // here, so it does that now.
+    if (sequence.GetResetUpdateOnReconnect()) {
+        if (link.Engine()->IsConnected() || link.Reconnect(module.serial))
+            sequence.ApplyDeferredReset(module.serial);
+    }
     outcome.succeeded = outcome.result == eUpdateSucceeded;
     outcome.resultText = CUpdateSequence::UpdateResultText(outcome.result);
     outcome.lastMessage = listener.LastMessage();
