@@ -538,7 +538,7 @@ uint32_t SimModule::AfterNumberWrite(uint32_t id, uint32_t oldValue, uint32_t va
         return 0;
     case kReboot:
         if (value != 0)
-            mRebootAt = nowMs + kRebootAfterAnswerMs;
+            mRebootAt = nowMs + mSpec.answerDelayMs + kRebootAfterAnswerMs;  // after the answer went out
         return 0;
     default:
         SetNumber(id, value, nowMs);
