@@ -10,6 +10,7 @@ packages=(
   ckermit gkermit
   xvfb xauth librsvg2-bin qt6-qpa-plugins
   util-linux
+  dpkg-dev desktop-file-utils appstream
 )
 
 missing=()

@@ -31,6 +31,13 @@ build_and_test() {
 }
 
 build_and_test release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "=== package: build the .deb and check it"
+if "$root/scripts/package-check.sh" "$root/build/release"; then
+  summary+=("package: passed")
+else
+  summary+=("package: FAILED")
+  failed+=(package)
+fi
 build_and_test asan -DCMAKE_BUILD_TYPE=Debug -DQLIX_SANITIZE=address -DQLIX_BUILD_BENCH=OFF
 build_and_test tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQLIX_SANITIZE=thread -DQLIX_BUILD_BENCH=OFF
 

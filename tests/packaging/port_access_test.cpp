@@ -112,7 +112,8 @@ TEST_P(ScanAccess, OnlyPermissionFailuresAreReportedAsDenied)
     EXPECT_TRUE(result.statusMessage.startsWith("No YLO Qlix devices found. Access to "));
     EXPECT_TRUE(result.statusMessage.contains(QString::fromStdString(port.Path())));
     EXPECT_TRUE(result.statusMessage.contains("60-qlix-setup.rules"));
-    EXPECT_EQ(result.statusMessage, "No YLO Qlix devices found. " + CDiscoveryScan::AccessDeniedText(result.deniedPortList));
+    EXPECT_EQ(result.statusMessage,
+              "No YLO Qlix devices found. " + CDiscoveryScan::AccessDeniedText(result.deniedPortList));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScanAccess,
