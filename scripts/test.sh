@@ -46,7 +46,9 @@ fuzzdir="$root/build/fuzz"
 cmake -S "$root" -B "$fuzzdir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DQLIX_BUILD_FUZZ=ON -DQLIX_BUILD_APP=OFF -DQLIX_BUILD_BENCH=OFF -DQLIX_BUILD_TESTS=OFF >/dev/null
-cmake --build "$fuzzdir" -j "$jobs"
+# Only the fuzz targets (and what they need) are built here.
+mapfile -t fuzz_targets < <(cmake --build "$fuzzdir" --target help | sed -n 's/^\(fuzz_[A-Za-z0-9_]*\):.*/\1/p' | sort -u)
+cmake --build "$fuzzdir" -j "$jobs" --target "${fuzz_targets[@]}"
 fuzz_ok=1
 for target in "$fuzzdir"/fuzz/*/fuzz_*; do
   [ -x "$target" ] || continue
