@@ -64,8 +64,8 @@ void MainWindow::DisplayUpdateConfirmDialog(QString title, QString message)
 
 void MainWindow::DisplayRebootDialog()
 {
-    const QString name = mCmdEngine ? ModuleDisplayName(CCmdEngine::sModuleNameMap.value(mCmdEngine->GetModuleId()))
-                                    : QString();
+    const QString name =
+        mCmdEngine ? ModuleDisplayName(CCmdEngine::sModuleNameMap.value(mCmdEngine->GetModuleId())) : QString();
     QMessageBox box(QMessageBox::Warning, name, tr("The ") + name + tr(" must now reboot."), QMessageBox::NoButton,
                     this);
     QPushButton* reboot = box.addButton(tr("&Reboot"), QMessageBox::AcceptRole);

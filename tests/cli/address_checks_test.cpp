@@ -15,12 +15,24 @@ struct AddressCase {
 TEST(AddressChecks, IpAndMaskPatternsWithTheHostTest)
 {
     const AddressCase cases[] = {
-        {"192.168.0.10", true, false},   {"0.0.0.0", true, false},        {"255.255.255.255", true, false},
-        {"255.255.255.0", true, true},   {"255.255.255.254", true, true}, {"128.0.0.0", true, true},
-        {"255.0.0.0", true, true},      {"255.255.0.0", true, true},     {"255.0.255.0", true, false},
-        {"256.1.1.1", false, false},     {"1.2.3", false, false},         {"1.2.3.4.5", false, false},
-        {"010.1.2.3", false, false},     {" 1.2.3.4", false, false},      {"1.2.3.4x", false, false},
-        {"", false, false},              {"::1", false, false},           {"255.255.255.0 ", false, false},
+        {"192.168.0.10", true, false},
+        {"0.0.0.0", true, false},
+        {"255.255.255.255", true, false},
+        {"255.255.255.0", true, true},
+        {"255.255.255.254", true, true},
+        {"128.0.0.0", true, true},
+        {"255.0.0.0", true, true},
+        {"255.255.0.0", true, true},
+        {"255.0.255.0", true, false},
+        {"256.1.1.1", false, false},
+        {"1.2.3", false, false},
+        {"1.2.3.4.5", false, false},
+        {"010.1.2.3", false, false},
+        {" 1.2.3.4", false, false},
+        {"1.2.3.4x", false, false},
+        {"", false, false},
+        {"::1", false, false},
+        {"255.255.255.0 ", false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CAddressChecks::IsValidIpAddress(c.text), c.ip) << c.text;

@@ -74,29 +74,64 @@ struct CommandCase {
 TEST_F(CliCommand, EachCommandChangesTheModuleAndReportsInBothModes)
 {
     const std::vector<CommandCase> cases = {
-        {"set-name keeps surrounding blanks", kZorLink, {"set-name", " Line 7 "}, {{"name", "Desk"}},
-         {{"name", " Line 7 "}}, "System name:  Line 7 ", {{"systemName", " Line 7 "}}},
-        {"static control LAN", kZorLink, {"net", "static", "192.168.5.20", "255.255.255.0", "192.168.5.1"},
+        {"set-name keeps surrounding blanks",
+         kZorLink,
+         {"set-name", " Line 7 "},
+         {{"name", "Desk"}},
+         {{"name", " Line 7 "}},
+         "System name:  Line 7 ",
+         {{"systemName", " Line 7 "}}},
+        {"static control LAN",
+         kZorLink,
+         {"net", "static", "192.168.5.20", "255.255.255.0", "192.168.5.1"},
          {{"staticaddress", "192.168.1.2"}, {"mode", "1"}},
-         {{"staticaddress", "192.168.5.20"}, {"staticmask", "255.255.255.0"}, {"staticgateway", "192.168.5.1"},
-          {"mode", "2"}, {"address", "192.168.5.20"}},
-         "Control LAN: static 192.168.5.20", {{"lan", "control"}, {"mode", "static"}, {"address", "192.168.5.20"}}},
-        {"static media LAN with an empty gateway", kZarn,
-         {"net", "--media", "static", "10.2.0.5", "255.255.0.0", ""}, {{"mediastaticgateway", "10.0.0.1"}},
-         {{"mediastaticaddress", "10.2.0.5"}, {"mediastaticmask", "255.255.0.0"}, {"mediastaticgateway", ""},
-          {"mediamode", "2"}, {"mediaaddress", "10.2.0.5"}},
-         "Media LAN: static 10.2.0.5", {{"lan", "media"}, {"gateway", ""}}},
-        {"DHCP waits for the offer and applies it", kZorLink, {"net", "dhcp"},
-         {{"mode", "2"}, {"dhcpaddress", ""}}, {{"mode", "1"}}, "Control LAN: DHCP, address ",
+         {{"staticaddress", "192.168.5.20"},
+          {"staticmask", "255.255.255.0"},
+          {"staticgateway", "192.168.5.1"},
+          {"mode", "2"},
+          {"address", "192.168.5.20"}},
+         "Control LAN: static 192.168.5.20",
+         {{"lan", "control"}, {"mode", "static"}, {"address", "192.168.5.20"}}},
+        {"static media LAN with an empty gateway",
+         kZarn,
+         {"net", "--media", "static", "10.2.0.5", "255.255.0.0", ""},
+         {{"mediastaticgateway", "10.0.0.1"}},
+         {{"mediastaticaddress", "10.2.0.5"},
+          {"mediastaticmask", "255.255.0.0"},
+          {"mediastaticgateway", ""},
+          {"mediamode", "2"},
+          {"mediaaddress", "10.2.0.5"}},
+         "Media LAN: static 10.2.0.5",
+         {{"lan", "media"}, {"gateway", ""}}},
+        {"DHCP waits for the offer and applies it",
+         kZorLink,
+         {"net", "dhcp"},
+         {{"mode", "2"}, {"dhcpaddress", ""}},
+         {{"mode", "1"}},
+         "Control LAN: DHCP, address ",
          {{"lan", "control"}, {"mode", "dhcp"}}},
         {"UPnP off", kZarn, {"upnp", "off"}, {{"upnp", "1"}}, {{"upnp", "0"}}, "UPnP host disabled", {{"upnp", false}}},
-        {"auth disable resets the password", kZorLink, {"auth", "disable"}, {{"webauth", "1"}, {"password", "s3cret"}},
+        {"auth disable resets the password",
+         kZorLink,
+         {"auth", "disable"},
+         {{"webauth", "1"}, {"password", "s3cret"}},
          {{"webauth", "0"}, {"password", "kumquats"}},
-         "Authentication disabled and password reset to factory default.", {{"changed", true}}},
-        {"auth already disabled", kZorLink, {"auth", "disable"}, {{"webauth", "0"}, {"password", "s3cret"}},
-         {{"webauth", "0"}, {"password", "s3cret"}}, "Authentication is already disabled.", {{"changed", false}}},
-        {"factory reset", kZarn, {"factory-reset", "--yes"}, {{"name", "Renamed"}, {"upnp", "0"}},
-         {{"name", "Studio A"}, {"upnp", "1"}}, "Settings reverted to factory defaults.", {{"factoryReset", true}}},
+         "Authentication disabled and password reset to factory default.",
+         {{"changed", true}}},
+        {"auth already disabled",
+         kZorLink,
+         {"auth", "disable"},
+         {{"webauth", "0"}, {"password", "s3cret"}},
+         {{"webauth", "0"}, {"password", "s3cret"}},
+         "Authentication is already disabled.",
+         {{"changed", false}}},
+        {"factory reset",
+         kZarn,
+         {"factory-reset", "--yes"},
+         {{"name", "Renamed"}, {"upnp", "0"}},
+         {{"name", "Studio A"}, {"upnp", "1"}},
+         "Settings reverted to factory defaults.",
+         {{"factoryReset", true}}},
     };
     for (const auto& c : cases) {
         for (const bool json : {false, true}) {
@@ -166,8 +201,8 @@ TEST_F(CliCommand, InfoAndListShowEverythingInBothModes)
     EXPECT_EQ(modules[1].toObject()["type"].toString(), "DRAVENIK");
     EXPECT_EQ(modules[1].toObject()["index"].toInt(), 1);
     const CliRun listText = RunCli({"list"});
-    EXPECT_TRUE(listText.out.contains(QString::fromStdString("1\t" + sSim->PortPath(kZarn) +
-                                                             "\tDRAVENIK\tZARN-HDMI\tStudio A\t" + kZarn)))
+    EXPECT_TRUE(listText.out.contains(
+        QString::fromStdString("1\t" + sSim->PortPath(kZarn) + "\tDRAVENIK\tZARN-HDMI\tStudio A\t" + kZarn)))
         << listText.out.toStdString();
 }
 
@@ -199,10 +234,13 @@ TEST_F(CliCommand, SaveAndRestoreUseTheSettingsFileFormat)
         QSettings file(path, QSettings::IniFormat);
         file.setValue("DRAVENIK/_UPnPHostEnabled", 0);
     }
-    ASSERT_TRUE(RunCli({"--serial", QString::fromStdString(kZarn), "net", "static", "10.9.9.9", "255.0.255.0",
-                        "10.9.9.1"}).exitCode == 2); // not a contiguous mask
-    ASSERT_EQ(RunCli({"--serial", QString::fromStdString(kZarn), "net", "static", "10.9.9.9", "255.255.0.0",
-                      "10.9.9.1"}).exitCode, 0);
+    ASSERT_TRUE(
+        RunCli({"--serial", QString::fromStdString(kZarn), "net", "static", "10.9.9.9", "255.0.255.0", "10.9.9.1"})
+            .exitCode == 2); // not a contiguous mask
+    ASSERT_EQ(
+        RunCli({"--serial", QString::fromStdString(kZarn), "net", "static", "10.9.9.9", "255.255.0.0", "10.9.9.1"})
+            .exitCode,
+        0);
     ASSERT_TRUE(sSim->SetParam(kZarn, "mediamode", "2"));
     ASSERT_TRUE(sSim->SetParam(kZarn, "upnp", "1"));
     const CliRun restore = RunCli({"--json", "--serial", QString::fromStdString(kZarn), "restore", path});
@@ -298,8 +336,8 @@ TEST_F(CliCommand, HelpForTheToolAndEachCommand)
     const CliRun tool = RunCli({"--help"});
     EXPECT_EQ(tool.exitCode, 0);
     EXPECT_TRUE(tool.out.contains("Usage: qlixctl"));
-    for (const char* command : {"list", "info", "set-name", "net", "upnp", "auth", "factory-reset", "save", "restore",
-                                "update"}) {
+    for (const char* command :
+         {"list", "info", "set-name", "net", "upnp", "auth", "factory-reset", "save", "restore", "update"}) {
         const CliRun help = RunCli({command, "--help"});
         EXPECT_EQ(help.exitCode, 0) << command;
         EXPECT_TRUE(help.out.contains(QString("qlixctl [--json] [--port PATH|INDEX] [--serial SERIAL] ") + command))

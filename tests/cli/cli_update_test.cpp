@@ -57,9 +57,9 @@ TEST_F(CliUpdate, SingleModuleInTextAndJson)
     const CliRun text = RunCli({"update", mImage, "--yes"});
     ASSERT_EQ(text.exitCode, 0) << text.out.toStdString() << text.err.toStdString();
     EXPECT_EQ(mSim->GetParam("30000001", "fw"), "3.0.0");
-    for (const char* message : {"Transferring file... ", "Firmware image verified", "Firmware image committed",
-                                "The Zor-Link must now reboot.", "Connected to the module.", "Update Succeeded",
-                                "Firmware now 3.0.0"})
+    for (const char* message :
+         {"Transferring file... ", "Firmware image verified", "Firmware image committed",
+          "The Zor-Link must now reboot.", "Connected to the module.", "Update Succeeded", "Firmware now 3.0.0"})
         EXPECT_TRUE(text.out.contains(message)) << message << "\n" << text.out.toStdString();
     // Standard error is no terminal here: plain percentage lines, never moving backwards per phase.
     EXPECT_TRUE(text.err.contains("commit ")) << text.err.toStdString();

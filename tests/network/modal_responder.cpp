@@ -37,7 +37,7 @@ void ModalResponder::Answer(QWidget* modal, const QString& action)
         texts << (action.startsWith("file:") ? action.mid(5) : QString());
         if (action.startsWith("file:")) {
             dialog->selectFile(action.mid(5));
-            static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept, through the base
+            static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept, through the base
         } else {
             dialog->reject();
         }

@@ -17,7 +17,7 @@ protected:
     {
         QLineEdit* edit = Page().infoNameLineEdit;
         edit->clear();
-        edit->insert(typed);  // as typing does, held to the field's length limit
+        edit->insert(typed); // as typing does, held to the field's length limit
         Page().infoSetNamePushButton->click();
     }
     static QString ComboText() { return window->ui.mGlobalDeviceComboBox->currentText(); }

@@ -188,6 +188,20 @@ TEST_F(NetworkConfig, DhcpSwitchAppliesTheOfferedAddressAndRefusesASecondRequest
     ASSERT_TRUE(window->mDHCPThread.isRunning());
     EXPECT_TRUE(WaitSim(kZorSerial, "mode", "1", 2000)) << "DHCP mode is written at once";
 
+    // The status polling pauses while the wait runs: the refresh, which reads the system name
+    // first, sends nothing for more than a timer period.
+    const auto nameReads = [] {
+        int count = 0;
+        for (const std::string& line : sim->TranscriptLines())
+            count += line.find("\"request\"") != std::string::npos && line.find("\"id\":264") != std::string::npos &&
+                     line.find(kZorSerial) != std::string::npos;
+        return count;
+    };
+    const int readsBefore = nameReads();
+    WindowDriver::Settle(*window, 1300);
+    ASSERT_TRUE(window->mDHCPThread.isRunning()) << "the offer came earlier than the simulator's 3 s";
+    EXPECT_EQ(nameReads(), readsBefore);
+
     // The second request while the wait runs.
     UserSetMode(tab, 0);
     {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 
@@ -37,7 +38,11 @@ void BoxAnswerer::Answer(QWidget* modal, const QString& action)
     if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
         texts << dialog->windowTitle() + " | " + dialog->nameFilters().join(";");
         if (action.startsWith("file:")) {
-            dialog->selectFile(action.mid(5));
+            // The name field has the focus, which makes selectFile() leave it alone: type the path.
+            if (auto* nameEdit = dialog->findChild<QLineEdit*>("fileNameEdit"))
+                nameEdit->setText(action.mid(5));
+            else
+                dialog->selectFile(action.mid(5));
             static_cast<QDialog*>(dialog)->accept();
         } else {
             dialog->reject();

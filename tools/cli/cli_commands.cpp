@@ -50,8 +50,9 @@ int CCliCommands::CheckInput()
     if (command == QLatin1String("factory-reset")) {
         if (!mOptions.args.isEmpty())
             return Usage(QStringLiteral("factory-reset takes no arguments"));
-        return mOptions.yes ? eExitOk : Usage(QStringLiteral("factory-reset needs --yes: all settings, including "
-                                                             "network settings, will be reverted to factory defaults"));
+        return mOptions.yes ? eExitOk
+                            : Usage(QStringLiteral("factory-reset needs --yes: all settings, including "
+                                                   "network settings, will be reverted to factory defaults"));
     }
     if (command == QLatin1String("save"))
         return CheckSaveFile();

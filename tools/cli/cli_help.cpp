@@ -57,8 +57,7 @@ const QMap<QString, CommandInfo>& Commands()
           "reads (INI, one group named after the module type).",
           kChoice}},
         {"restore",
-         {"restore FILE", "Applies the network settings stored in FILE (as written by save or the window).",
-          kChoice}},
+         {"restore FILE", "Applies the network settings stored in FILE (as written by save or the window).", kChoice}},
         {"update",
          {"update FILE [--yes] [--all]",
           "Updates the module's firmware with the image FILE (*.ylos): upload, verification, commit,\n"
@@ -86,27 +85,25 @@ QStringList CCliHelp::CommandFlags(const QString& command)
 
 QString CCliHelp::ToolHelp()
 {
-    QString text = QStringLiteral(
-        "Usage: qlixctl [--json] [--port PATH|INDEX] [--serial SERIAL] COMMAND [ARGS]\n"
-        "\n"
-        "Sets up and updates YLO Qlix modules attached by USB.\n"
-        "\n"
-        "Commands:\n");
+    QString text = QStringLiteral("Usage: qlixctl [--json] [--port PATH|INDEX] [--serial SERIAL] COMMAND [ARGS]\n"
+                                  "\n"
+                                  "Sets up and updates YLO Qlix modules attached by USB.\n"
+                                  "\n"
+                                  "Commands:\n");
     for (auto it = Commands().cbegin(); it != Commands().cend(); ++it)
         text += QStringLiteral("  %1\n").arg(QString::fromLatin1(it->synopsis));
-    text += QStringLiteral(
-        "\n"
-        "Options:\n"
-        "  --json            one JSON document on standard output (update: one object per line)\n"
-        "  --port PATH|INDEX the module on this port (path or port index from list)\n"
-        "  --serial SERIAL   the module with this serial number\n"
-        "  --settle          wait 3 s after listing the ports before greeting them\n"
-        "  --verbose         show the diagnostics of the module link on standard error\n"
-        "  --help            this text; after a command, the command's help\n"
-        "\n"
-        "Without --port or --serial the only module found is used.\n"
-        "Exit status: 0 success, 1 the module refused or failed, 2 usage error or bad input\n"
-        "(nothing sent), 3 no module found or the chosen one absent.\n");
+    text += QStringLiteral("\n"
+                           "Options:\n"
+                           "  --json            one JSON document on standard output (update: one object per line)\n"
+                           "  --port PATH|INDEX the module on this port (path or port index from list)\n"
+                           "  --serial SERIAL   the module with this serial number\n"
+                           "  --settle          wait 3 s after listing the ports before greeting them\n"
+                           "  --verbose         show the diagnostics of the module link on standard error\n"
+                           "  --help            this text; after a command, the command's help\n"
+                           "\n"
+                           "Without --port or --serial the only module found is used.\n"
+                           "Exit status: 0 success, 1 the module refused or failed, 2 usage error or bad input\n"
+                           "(nothing sent), 3 no module found or the chosen one absent.\n");
     return text;
 }
 

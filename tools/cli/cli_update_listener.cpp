@@ -28,8 +28,9 @@ void CCliUpdateListener::UpdateStatusMessage(const QString& message)
 void CCliUpdateListener::UpdateProgressMessage(const QString& message)
 {
     // The reconnect wait grows its message by one full stop a second: a terminal gets it once.
-    const bool waitTick = !mLastMessage.isEmpty() && message.startsWith(mLastMessage) &&
-                          message.mid(mLastMessage.size()).count(QLatin1Char('.')) == message.size() - mLastMessage.size();
+    const bool waitTick =
+        !mLastMessage.isEmpty() && message.startsWith(mLastMessage) &&
+        message.mid(mLastMessage.size()).count(QLatin1Char('.')) == message.size() - mLastMessage.size();
     mLastMessage = message;
     Event("message", message);
     if (!waitTick)

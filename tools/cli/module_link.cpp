@@ -7,7 +7,16 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <mutex>
 #include <thread>
+
+namespace {
+
+// libudev keeps process-wide state (its hash seed) that its enumeration initialises without a
+// lock: links on different threads list their ports one at a time.
+std::mutex gEnumerateMutex;
+
+} // namespace
 
 CModuleLink::CModuleLink()
     : mSerial(new CLinuxSerialIF()), mEngine(std::make_unique<CCmdEngine>(mSerial, nullptr, nullptr, 0))
@@ -28,7 +37,7 @@ QList<CModuleLink::Found> CModuleLink::Scan(bool settle)
 {
     Disconnect();
     CDiscoveryScan scan(mEngine.get());
-    scan.Enumerate();
+    EnumeratePorts();
     if (settle)
         std::this_thread::sleep_for(CDiscoveryScan::kSettleTime);
     const CDiscoveryScan::Result result = scan.ScanPorts();
@@ -38,6 +47,12 @@ QList<CModuleLink::Found> CModuleLink::Scan(bool settle)
         found.append({index, PortPath(index), result.serialIDList[i], result.deviceNameList[i]});
     }
     return found;
+}
+
+void CModuleLink::EnumeratePorts()
+{
+    std::lock_guard<std::mutex> lock(gEnumerateMutex);
+    mSerial->Enumerate();
 }
 
 bool CModuleLink::OpenAndConnect(int index)
@@ -63,7 +78,7 @@ bool CModuleLink::ConnectPath(const QString& path)
 {
     auto lock = mEngine->LockTransactions();
     Disconnect();
-    mSerial->Enumerate();
+    EnumeratePorts();
     for (int i = 0; i < mSerial->GetPortCount(); ++i) {
         if (PortPath(i) == path)
             return OpenAndConnect(i);
@@ -75,7 +90,7 @@ bool CModuleLink::Reconnect(const QString& serialNumber)
 {
     auto lock = mEngine->LockTransactions();
     Disconnect();
-    mSerial->Enumerate();
+    EnumeratePorts();
     std::vector<int> order;
     for (int i = 0; i < mSerial->GetPortCount(); ++i)
         order.push_back(i);

@@ -138,8 +138,9 @@ void CProgressDisplay::ShowLocked(const Entry& entry)
                                      {"percent", entry.percent}});
         return;
     }
-    mOutput.Diagnostic(QStringLiteral("%1%2 %3%").arg(mPrefixSerial ? entry.serial + ": " : QString(),
-                                                       PhaseName(entry.phase)).arg(entry.percent));
+    mOutput.Diagnostic(QStringLiteral("%1%2 %3%")
+                           .arg(mPrefixSerial ? entry.serial + ": " : QString(), PhaseName(entry.phase))
+                           .arg(entry.percent));
 }
 
 void CProgressDisplay::DrawBarLocked()
@@ -150,9 +151,15 @@ void CProgressDisplay::DrawBarLocked()
     for (const Entry& entry : mEntries) {
         if (entry.mode != 2)
             continue;
+        const QString prefix = mPrefixSerial ? entry.serial + " " : QString();
+        // Nothing to measure while the module reboots.
+        if (entry.phase > 2) {
+            parts.append(prefix + PhaseName(entry.phase) + QStringLiteral("..."));
+            continue;
+        }
         const int filled = entry.percent * kBarWidth / 100;
         parts.append(QStringLiteral("%1%2 [%3%4] %5%")
-                         .arg(mPrefixSerial ? entry.serial + " " : QString(), PhaseName(entry.phase))
+                         .arg(prefix, PhaseName(entry.phase))
                          .arg(QString(filled, QLatin1Char('#')), QString(kBarWidth - filled, QLatin1Char('-')))
                          .arg(entry.percent, 3));
     }

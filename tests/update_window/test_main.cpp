@@ -1,0 +1,22 @@
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    // The persisted window settings go to a scratch folder, never the user's own.
+    QTemporaryDir scratch;
+    QDir().mkpath(scratch.filePath("config"));
+    qputenv("XDG_CONFIG_HOME", scratch.filePath("config").toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName("YLO");
+    QCoreApplication::setApplicationName("YLO Qlix-Setup");
+    // The file dialog is Qt's own, so the tests can answer it.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,369 @@
+// Firmware updates started from the window against simulated modules: the whole successful update
+// as the user sees it (messages, boxes, progress bar, the module's return with its new firmware,
+// the window back to normal), the refusals and failures the window adds to the sequence's own, and
+// a module that never comes back, with the reset of its update state on its next connection.
+#include "box_answerer.h"
+#include "main_window.h"
+#include "sim_fixture.h"
+#include "window_driver.h"
+#include "ylos_image.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+// Short module timings keep the successful paths quick; the waits of the sequence are unchanged.
+const std::string kQuick = ",verifyms=300,commitms=1200,rebootms=1500";
+const char kOkSerial[] = "UPW00001";
+const char kRefuseSerial[] = "UPW00002";
+const char kBadImageSerial[] = "UPW00003";
+const char kGoneSerial[] = "UPW00004";
+const char kNewVersion[] = "3.0.0";
+
+QString WriteImage(const QTemporaryDir& dir, const std::string& version)
+{
+    std::vector<uint8_t> payload(48 * 1024);
+    std::mt19937 random(11);
+    for (uint8_t& byte : payload)
+        byte = uint8_t(random());
+    const std::vector<uint8_t> image = MakeYlosImage(version, payload);
+    const QString path = dir.filePath(QString("fw-%1.ylos").arg(QString::fromStdString(version)));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(reinterpret_cast<const char*>(image.data()), qint64(image.size()));
+    return path;
+}
+
+int IndexOf(const QStringList& log, const QString& entry, int from = 0)
+{
+    return int(log.indexOf(entry, from));
+}
+
+} // namespace
+
+class UpdateWindow : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        sim = new SimFixture(
+            {std::string("type=ZORLINK,name=Upd Ok,serial=") + kOkSerial + kQuick,
+             std::string("type=ZORLINK,name=Upd Refuse,serial=") + kRefuseSerial + kQuick,
+             std::string("type=ZORLINK,name=Upd Bad,serial=") + kBadImageSerial + kQuick + ",verify=fail",
+             std::string("type=ZORLINK,name=Upd Gone,serial=") + kGoneSerial + kQuick + ",noreturn=1"});
+        ASSERT_TRUE(sim->Start()) << sim->Error();
+        images = new QTemporaryDir;
+        image = WriteImage(*images, kNewVersion);
+        ASSERT_FALSE(image.isEmpty());
+        window = new MainWindow;
+        ASSERT_TRUE(WindowDriver::WaitShown(*window));
+        ASSERT_TRUE(WindowDriver::WaitIdle(*window));
+        Record();
+    }
+    static void TearDownTestSuite()
+    {
+        delete window;
+        window = nullptr;
+        delete images;
+        images = nullptr;
+        delete sim;
+        sim = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!window || !window->isVisible())
+            GTEST_SKIP() << "the window did not start";
+    }
+
+    // Every message the workers post, every status line text they post and every value of the
+    // page's progress bar, in the order the window receives them; boxes are added by BoxAnswerer.
+    static void Record()
+    {
+        auto message = [](QString text, int) { log.append("msg:" + text); };
+        auto status = [](QString text) { log.append("status:" + text); };
+        QObject::connect(&window->mUpdateFirmwareThread, &UpdateFirmwareThread::PostUpdateProgressMessage, window,
+                         message);
+        QObject::connect(&window->mReconnectThread, &ReconnectThread::PostUpdateProgressMessage, window, message);
+        QObject::connect(&window->mUpdateCleanupThread, &UpdateCleanupThread::PostUpdateProgressMessage, window,
+                         message);
+        QObject::connect(&window->mReconnectThread, &ReconnectThread::PostAppStatusMessage, window, status);
+        QObject::connect(window->Page(1).updateProgressBar, &QProgressBar::valueChanged, window,
+                         [](int value) { log.append(QString("bar:%1").arg(value)); });
+    }
+
+    // Selects the module with this serial number as the user would and waits for its page.
+    static bool Select(const char* serial)
+    {
+        QComboBox* combo = window->ui.mGlobalDeviceComboBox;
+        for (int i = 0; i < combo->count(); ++i)
+            if (combo->itemText(i).endsWith(serial))
+                return WindowDriver::SelectEntry(*window, i) && window->LastConnectedSerialNumber() == serial;
+        return false;
+    }
+
+    // Clicks the Update button of the shown page, answering the boxes with actions, and waits until
+    // the window is idle again (no worker left).
+    static void Click(BoxAnswerer& answerer, int timeoutMs = 60000)
+    {
+        QPushButton* button = window->ShownPage().updatePushButton;
+        ASSERT_TRUE(button->isEnabled());
+        button->click();
+        ASSERT_TRUE(
+            WindowDriver::WaitFor([] { return window->mUpdateThreads.isEmpty() && !window->mUpdating; }, timeoutMs));
+        EXPECT_TRUE(answerer.Done()) << "boxes answered: " << log.filter("box:").join(", ").toStdString();
+    }
+
+    static void ResetModule(const char* serial)
+    {
+        sim->SetParam(serial, "updatestate", "0");
+        sim->SetParam(serial, "lock", "0");
+    }
+
+    static std::string Param(const char* serial, const char* name) { return sim->GetParam(serial, name); }
+    static QString Label() { return window->ShownPage().updateProgressMessageLabel->text(); }
+    static QString Status() { return window->ui.mGlobalStatusLabel->text(); }
+
+    // The window is back to normal operation.
+    static void ExpectIdle()
+    {
+        EXPECT_TRUE(window->mUpdateThreads.isEmpty());
+        EXPECT_FALSE(window->mUpdating);
+        EXPECT_FALSE(window->mReconnecting);
+        EXPECT_FALSE(window->mUpdateFinished);
+        EXPECT_FALSE(window->mRebootPending);
+        EXPECT_TRUE(window->mStatusTimer->isActive());
+        EXPECT_EQ(window->mStatusTimer->interval(), 1000);
+        EXPECT_FALSE(window->mUpdateTimer->isActive());
+        EXPECT_TRUE(window->ui.mGlobalDeviceComboBox->isEnabled());
+    }
+
+    static SimFixture* sim;
+    static QTemporaryDir* images;
+    static QString image;
+    static MainWindow* window;
+    static QStringList log;
+};
+
+SimFixture* UpdateWindow::sim = nullptr;
+QTemporaryDir* UpdateWindow::images = nullptr;
+QString UpdateWindow::image;
+MainWindow* UpdateWindow::window = nullptr;
+QStringList UpdateWindow::log;
+
+TEST_F(UpdateWindow, FullUpdateFromTheWindow)
+{
+    ASSERT_TRUE(Select(kOkSerial));
+    ResetModule(kOkSerial);
+    log.clear();
+    const int max = window->GetProgressMaxValue();
+    EXPECT_EQ(max, 320);
+
+    // Each box stays open a little over one update timer tick, as it would for a user.
+    BoxAnswerer answerer({"file:" + image, "&Confirm", "&Confirm", "&Reboot"}, &log, 700);
+    // A second click while the workers run changes nothing and opens nothing.
+    QTimer::singleShot(2500, window, [] {
+        if (window->mUpdating)
+            window->ShownPage().updatePushButton->click();
+    });
+    Click(answerer);
+
+    const QStringList messages = log.filter(QRegularExpression("^(msg|box):"));
+    const QString rebooting = "msg:Rebooting the module...";
+    const QStringList expected = {"box:Upload a file",
+                                  "box:Software Update Confirmation",
+                                  "msg:Transferring file... ",
+                                  "msg:File transfer succeeded",
+                                  "msg:Verifying firmware image",
+                                  "msg:Firmware image verified",
+                                  "box:Confirm Update",
+                                  "msg:Committing firmware image",
+                                  "msg:Firmware image committed",
+                                  "box:Zor-Link",
+                                  "msg:Reconnecting...",
+                                  rebooting};
+    ASSERT_GE(messages.size(), expected.size() + 2) << messages.join("\n").toStdString();
+    EXPECT_EQ(messages.mid(0, expected.size()), expected) << messages.join("\n").toStdString();
+    // One more full stop each second until the module is back, then the end.
+    int i = int(expected.size());
+    for (QString dots = rebooting + "."; i < messages.size() && messages[i] == dots; ++i, dots += ".") {
+    }
+    EXPECT_EQ(messages.mid(i), QStringList({"msg:Connected to the module.", "msg:Update Succeeded"}))
+        << messages.join("\n").toStdString();
+    EXPECT_EQ(Label(), "Update Succeeded");
+    EXPECT_TRUE(log.contains("status:Waiting for reboot to complete"));
+
+    // The boxes' texts.
+    ASSERT_EQ(answerer.texts.size(), 4);
+    EXPECT_EQ(answerer.texts[0], "Upload a file | .YLOS (*.ylos)");
+    EXPECT_EQ(answerer.texts[1],
+              "Update the Zor-Link with fw-3.0.0.ylos?\n\nThe update should take about 30 seconds and will require "
+              "a reboot.");
+    EXPECT_EQ(answerer.texts[2], "Commit Uploaded File?");
+    EXPECT_EQ(answerer.texts[3], "The Zor-Link must now reboot.");
+
+    // The bar reaches the top during the transfer, starts again for the commit and reaches the top
+    // again; at the end it is back at 0.
+    const QString top = QString("bar:%1").arg(max);
+    const int transferTop = IndexOf(log, top, IndexOf(log, "msg:Transferring file... "));
+    const int commitStart = IndexOf(log, "msg:Committing firmware image");
+    ASSERT_GE(transferTop, 0) << log.join("\n").toStdString();
+    EXPECT_LT(transferTop, commitStart);
+    const int commitReset = IndexOf(log, "bar:0", commitStart);
+    const int commitTop = IndexOf(log, top, commitReset);
+    ASSERT_GE(commitReset, 0) << log.join("\n").toStdString();
+    ASSERT_GE(commitTop, 0) << log.join("\n").toStdString();
+    EXPECT_LT(commitTop, IndexOf(log, "msg:Reconnecting..."));
+    EXPECT_EQ(window->ShownPage().updateProgressBar->value(), 0);
+    EXPECT_EQ(window->mProgressMode.load(), 0);
+
+    // The module went away, came back with the new firmware and is connected again.
+    EXPECT_NE(sim->WaitForTranscript({"\"reboot\"", kOkSerial}, 1000), "");
+    EXPECT_EQ(Param(kOkSerial, "fw"), kNewVersion);
+    EXPECT_TRUE(window->CmdEngine()->IsConnected());
+    EXPECT_EQ(window->LastConnectedSerialNumber(), kOkSerial);
+    EXPECT_EQ(window->mUpdateResult.load(), 0);
+    EXPECT_EQ(window->ShownPage().updateCurrVersionLineEdit->text(), kNewVersion);
+    EXPECT_EQ(Param(kOkSerial, "lock"), "0");
+    ExpectIdle();
+    // Status polling runs again: the page follows a change made on the module.
+    sim->SetParam(kOkSerial, "link", "0");
+    EXPECT_TRUE(WindowDriver::WaitFor(
+        [] { return window->ShownPage().control.lanStatusLabel->text().contains("Disconnected"); }, 5000));
+    sim->SetParam(kOkSerial, "link", "1");
+}
+
+// Refused before any worker starts: the status line says why (nothing for a cancel), nothing shows
+// on the update label, and the module is released unless another system holds its lock.
+struct Refusal {
+    const char* name;
+    const char* lock;    // upload lock before the click
+    QStringList actions; // "IMAGE" stands for the image file
+    int result;
+    const char* status; // status line afterwards; nullptr: unchanged
+    const char* stateAfter;
+    const char* lockAfter;
+};
+
+class UpdateWindowRefusal : public UpdateWindow, public ::testing::WithParamInterface<Refusal>
+{
+};
+
+TEST_P(UpdateWindowRefusal, LeavesTheWindowIdle)
+{
+    const Refusal& c = GetParam();
+    ASSERT_TRUE(Select(kRefuseSerial));
+    ResetModule(kRefuseSerial);
+    sim->SetParam(kRefuseSerial, "lock", c.lock);
+    log.clear();
+    const QString statusBefore = Status();
+    QStringList actions = c.actions;
+    actions.replaceInStrings("IMAGE", image);
+    BoxAnswerer answerer(actions, &log);
+    Click(answerer, 15000);
+
+    EXPECT_EQ(window->mUpdateResult.load(), c.result);
+    EXPECT_EQ(Status(), c.status ? QString(c.status) : statusBefore);
+    EXPECT_EQ(Label(), "");
+    EXPECT_EQ(log.filter("msg:"), QStringList());
+    EXPECT_EQ(Param(kRefuseSerial, "updatestate"), c.stateAfter);
+    EXPECT_EQ(Param(kRefuseSerial, "lock"), c.lockAfter);
+    EXPECT_TRUE(window->CmdEngine()->IsConnected());
+    ExpectIdle();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, UpdateWindowRefusal,
+    ::testing::Values(
+        Refusal{"CancelAtFileDialog", "0", {"Escape"}, 9, nullptr, "8", "0"},
+        Refusal{"FirstConfirmationRefused", "0", {"file:IMAGE", "&Cancel"}, 9, nullptr, "8", "0"},
+        Refusal{"FirstConfirmationEscaped", "0", {"file:IMAGE", "Escape"}, 9, nullptr, "8", "0"},
+        Refusal{"LockHeldElsewhere", "1", {}, 1, "Another system is updating the device. Update ignored.", "0", "1"}),
+    [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+// Failures after the workers started: the update label ends with the result, the reboot is never
+// requested and the cleanup puts the module's update state and lock back.
+struct Failure {
+    const char* name;
+    const char* serial;
+    QStringList actions;
+    const char* lastMessage;
+};
+
+class UpdateWindowFailure : public UpdateWindow, public ::testing::WithParamInterface<Failure>
+{
+};
+
+TEST_P(UpdateWindowFailure, ReportsAndResetsTheModule)
+{
+    const Failure& c = GetParam();
+    ASSERT_TRUE(Select(c.serial));
+    ResetModule(c.serial);
+    log.clear();
+    QStringList actions = c.actions;
+    actions.replaceInStrings("IMAGE", image);
+    BoxAnswerer answerer(actions, &log);
+    Click(answerer);
+
+    EXPECT_EQ(Label(), c.lastMessage);
+    EXPECT_FALSE(log.contains("msg:Reconnecting..."));
+    EXPECT_EQ(log.filter("box:").size(), c.actions.size()) << "no reboot box";
+    EXPECT_EQ(Param(c.serial, "updatestate"), "0");
+    EXPECT_EQ(Param(c.serial, "lock"), "0");
+    EXPECT_FALSE(window->mResetUpdateOnReconnect);
+    EXPECT_TRUE(window->CmdEngine()->IsConnected());
+    ExpectIdle();
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, UpdateWindowFailure,
+                         ::testing::Values(Failure{"CommitConfirmationRefused",
+                                                   kRefuseSerial,
+                                                   {"file:IMAGE", "&Confirm", "&Cancel"},
+                                                   "Update Failed: Update aborted"},
+                                           Failure{"VerificationFailed",
+                                                   kBadImageSerial,
+                                                   {"file:IMAGE", "&Confirm"},
+                                                   "Update Failed: Image verification failed"}),
+                         [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
+
+// Sits through the whole 45 s reconnect wait.
+TEST_F(UpdateWindow, ModuleThatNeverComesBackIsResetOnItsNextConnection)
+{
+    ASSERT_TRUE(Select(kGoneSerial));
+    ResetModule(kGoneSerial);
+    log.clear();
+    BoxAnswerer answerer({"file:" + image, "&Confirm", "&Confirm", "Escape"}, &log);
+    Click(answerer, 120000);
+
+    EXPECT_EQ(Label(), "Update Failed: Could not reconnect with module");
+    const QStringList waits = log.filter("msg:Rebooting the module...");
+    ASSERT_FALSE(waits.isEmpty());
+    EXPECT_EQ(waits.last(), "msg:Rebooting the module..." + QString(45, '.'));
+    EXPECT_EQ(window->mUpdateResult.load(), 7);
+    EXPECT_NE(sim->WaitForTranscript({"\"reboot\"", kGoneSerial}, 1000), "") << "Escape still reboots";
+    // The port was closed: the module's update state could not be put back, so it is deferred.
+    EXPECT_TRUE(window->mResetUpdateOnReconnect);
+    ExpectIdle();
+
+    // When the module shows up again, its update state and lock are put back on connection.
+    sim->SetParam(kGoneSerial, "updatestate", "7");
+    sim->SetParam(kGoneSerial, "lock", "1");
+    ASSERT_TRUE(sim->Plug(kGoneSerial));
+    ASSERT_TRUE(WindowDriver::WaitFor([] { return Param(kGoneSerial, "updatestate") == "8"; }, 20000));
+    EXPECT_EQ(Param(kGoneSerial, "lock"), "0");
+    EXPECT_TRUE(WindowDriver::WaitIdle(*window));
+    EXPECT_FALSE(window->mResetUpdateOnReconnect);
+}
