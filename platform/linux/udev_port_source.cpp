@@ -3,6 +3,7 @@
 #include <libudev.h>
 
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -14,6 +15,10 @@ struct UdevDeleter {
 
 template <typename T> using UdevPtr = std::unique_ptr<T, UdevDeleter>;
 
+// libudev keeps process-wide state (its hash seed) that it initialises without a lock: ports on
+// different threads are listed one at a time.
+std::mutex gListMutex;
+
 std::string Text(const char* value)
 {
     return value ? value : "";
@@ -23,6 +28,7 @@ std::string Text(const char* value)
 
 bool CUdevPortSource::ListTtyDevices(std::vector<UsbTtyDevice>& devices)
 {
+    std::lock_guard<std::mutex> lock(gListMutex);
     UdevPtr<udev> context(udev_new());
     if (!context)
         return false;

@@ -7,16 +7,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <mutex>
 #include <thread>
-
-namespace {
-
-// libudev keeps process-wide state (its hash seed) that its enumeration initialises without a
-// lock: links on different threads list their ports one at a time.
-std::mutex gEnumerateMutex;
-
-} // namespace
 
 CModuleLink::CModuleLink()
     : mSerial(new CLinuxSerialIF()), mEngine(std::make_unique<CCmdEngine>(mSerial, nullptr, nullptr, 0))
@@ -51,7 +42,6 @@ QList<CModuleLink::Found> CModuleLink::Scan(bool settle)
 
 void CModuleLink::EnumeratePorts()
 {
-    std::lock_guard<std::mutex> lock(gEnumerateMutex);
     mSerial->Enumerate();
 }
 
