@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstdio>
 #include <thread>
 
 CModuleLink::CModuleLink()
@@ -32,6 +33,9 @@ QList<CModuleLink::Found> CModuleLink::Scan(bool settle)
     if (settle)
         std::this_thread::sleep_for(CDiscoveryScan::kSettleTime);
     const CDiscoveryScan::Result result = scan.ScanPorts();
+    // A module's port that we may not open is the usual first-day problem: name it.
+    if (!result.deniedPortList.isEmpty())
+        std::fprintf(stderr, "qlixctl: %s\n", qPrintable(CDiscoveryScan::AccessDeniedText(result.deniedPortList)));
     QList<Found> found;
     for (qsizetype i = 0; i < result.deviceIndexList.size(); ++i) {
         const int index = result.deviceIndexList[i];
