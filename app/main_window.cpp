@@ -96,6 +96,21 @@ void MainWindow::StopWorkers()
             QCoreApplication::removePostedEvents(&mReconnectThread, QEvent::MetaCall);
         }
     }
+    // Pairs with the release in each worker's finished(): everything the workers did happens
+    // before what the window deletes next (QThread::wait alone is invisible to thread checkers).
+    (void)mWorkerEnds.load(std::memory_order_acquire);
+}
+
+void MainWindow::TrackWorkerEnds()
+{
+    const std::array<QThread*, 5> workers = {&mDiscoverThread, &mDHCPThread, &mUpdateFirmwareThread, &mReconnectThread,
+                                             &mUpdateCleanupThread};
+    for (QThread* worker : workers) {
+        // Direct: runs on the worker thread itself, after its run() has returned.
+        connect(
+            worker, &QThread::finished, worker, [this] { mWorkerEnds.fetch_add(1, std::memory_order_release); },
+            Qt::DirectConnection);
+    }
 }
 
 void MainWindow::CreateSplash()
@@ -192,6 +207,7 @@ void MainWindow::BuildMainForm()
 
     RegisterQIntList();
     ConnectThreads();
+    TrackWorkerEnds();
     BuildPages();
 
     ui.mRegisterGroupBox->hide();
@@ -487,8 +503,8 @@ void MainWindow::NewConnection()
     mLastConnectedSerialNumber = serialNumber;
 
     // An earlier update that could not put this module's update state back does it now.
-    if (mUpdateSequence)
-        mUpdateSequence->ApplyDeferredReset(mLastConnectedSerialNumber);
+    if (mUpdateSequence && mUpdateSequence->ApplyDeferredReset(mLastConnectedSerialNumber))
+        mResetUpdateOnReconnect = mUpdateSequence->GetResetUpdateOnReconnect();
 
     UpdateControls();
     mNetworkConfigModified = false;

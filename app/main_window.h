@@ -127,6 +127,7 @@ protected:
 private:
     // Construction and destruction.
     void StopWorkers();
+    void TrackWorkerEnds();
     void CreateSplash();
     void CreateMenus();
     void BuildMainForm();
@@ -222,6 +223,7 @@ public:
     UpdateListener mUpdateListener{this};
 
     bool mRefreshingStatus = false;
+    std::atomic<int> mWorkerEnds{0}; // workers' finished() count, for StopWorkers
 
     DiscoverThread mDiscoverThread;
     DHCPThread mDHCPThread;

@@ -143,7 +143,6 @@ protected:
         EXPECT_TRUE(window->mUpdateThreads.isEmpty());
         EXPECT_FALSE(window->mUpdating);
         EXPECT_FALSE(window->mReconnecting);
-        EXPECT_FALSE(window->mUpdateFinished);
         EXPECT_FALSE(window->mRebootPending);
         EXPECT_TRUE(window->mStatusTimer->isActive());
         EXPECT_EQ(window->mStatusTimer->interval(), 1000);
@@ -238,6 +237,7 @@ TEST_F(UpdateWindow, FullUpdateFromTheWindow)
     EXPECT_EQ(window->mUpdateResult.load(), 0);
     EXPECT_EQ(window->ShownPage().updateCurrVersionLineEdit->text(), kNewVersion);
     EXPECT_EQ(Param(kOkSerial, "lock"), "0");
+    EXPECT_FALSE(window->mUpdateFinished);
     ExpectIdle();
     // Status polling runs again: the page follows a change made on the module.
     sim->SetParam(kOkSerial, "link", "0");
@@ -258,6 +258,11 @@ struct Refusal {
     const char* lockAfter;
 };
 
+void PrintTo(const Refusal& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class UpdateWindowRefusal : public UpdateWindow, public ::testing::WithParamInterface<Refusal>
 {
 };
@@ -276,6 +281,7 @@ TEST_P(UpdateWindowRefusal, LeavesTheWindowIdle)
     Click(answerer, 15000);
 
     EXPECT_EQ(window->mUpdateResult.load(), c.result);
+    EXPECT_TRUE(window->mUpdateFinished);
     EXPECT_EQ(Status(), c.status ? QString(c.status) : statusBefore);
     EXPECT_EQ(Label(), "");
     EXPECT_EQ(log.filter("msg:"), QStringList());
@@ -303,6 +309,11 @@ struct Failure {
     const char* lastMessage;
 };
 
+void PrintTo(const Failure& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class UpdateWindowFailure : public UpdateWindow, public ::testing::WithParamInterface<Failure>
 {
 };
@@ -324,6 +335,7 @@ TEST_P(UpdateWindowFailure, ReportsAndResetsTheModule)
     EXPECT_EQ(Param(c.serial, "updatestate"), "0");
     EXPECT_EQ(Param(c.serial, "lock"), "0");
     EXPECT_FALSE(window->mResetUpdateOnReconnect);
+    EXPECT_FALSE(window->mUpdateFinished);
     EXPECT_TRUE(window->CmdEngine()->IsConnected());
     ExpectIdle();
 }

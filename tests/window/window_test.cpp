@@ -94,7 +94,7 @@ TEST_F(TwoModuleWindow, MenusCarryTheirShortcutsAndShowStatusTipsInTheStatusBar)
 {
     struct Entry {
         const char* text;
-        QKeySequence::StandardKey key;  // UnknownKey: no shortcut
+        QKeySequence::StandardKey key; // UnknownKey: no shortcut
         const char* tip;
     };
     const Entry entries[] = {
