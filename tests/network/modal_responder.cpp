@@ -22,9 +22,12 @@ bool ModalResponder::WaitDone(int timeoutMs)
 void ModalResponder::Poll()
 {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || mAnswered.contains(modal))
+    if (!modal)
         return;
-    mAnswered.insert(modal);
+    for (const QPointer<QWidget>& answered : mAnswered)
+        if (answered == modal)
+            return;
+    mAnswered.append(modal);
     // A box beyond the expected ones is recorded and escaped, so a test fails instead of hanging.
     const QString action = Done() ? QString("Escape") : mActions[mNext++];
     Answer(modal, action);

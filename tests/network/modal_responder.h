@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -32,6 +32,7 @@ private:
 
     QStringList mActions;
     qsizetype mNext = 0;
-    QSet<QWidget*> mAnswered;
+    // Boxes already answered; a destroyed box drops out (its address may be reused by the next).
+    QList<QPointer<QWidget>> mAnswered;
     QTimer mTimer;
 };
