@@ -1,5 +1,5 @@
 // The simulated module without a pty: framing, answers, parameters, network and update state.
-#include "module_spec.h"
+#include "module_options.h"
 #include "sim_framing.h"
 #include "sim_module.h"
 #include "ylos_image.h"

@@ -1,5 +1,5 @@
 // qlix-sim: simulated modules on pseudo-terminals. See README.md.
-#include "module_spec.h"
+#include "module_options.h"
 #include "simulator.h"
 #include "ylos_image.h"
 

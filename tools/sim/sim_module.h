@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kermit_receiver.h"
-#include "module_spec.h"
+#include "module_options.h"
 #include "sim_framing.h"
 #include "transcript.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "module_spec.h"
+#include "module_options.h"
 #include "sim_module.h"
 #include "sim_port.h"
 #include "transcript.h"

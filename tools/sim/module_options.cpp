@@ -1,4 +1,4 @@
-#include "module_spec.h"
+#include "module_options.h"
 
 #include "sim_framing.h"
 
