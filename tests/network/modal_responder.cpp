@@ -5,8 +5,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
+
+namespace {
+constexpr qint64 kStuckMs = 2000;
+}
 
 ModalResponder::ModalResponder(QStringList actions) : mActions(std::move(actions))
 {
@@ -24,11 +29,21 @@ void ModalResponder::Poll()
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal)
         return;
-    for (const QPointer<QWidget>& answered : mAnswered)
-        if (answered == modal)
-            return;
-    mAnswered.append(modal);
-    // A box beyond the expected ones is recorded and escaped, so a test fails instead of hanging.
+    for (Answered& answered : mAnswered) {
+        if (answered.widget != modal)
+            continue;
+        // A box that stays open after its answer is escaped (and recorded again), so that the
+        // test fails on what it saw instead of hanging.
+        if (answered.since.elapsed() > kStuckMs) {
+            answered.since.restart();
+            Answer(modal, "Escape");
+        }
+        return;
+    }
+    Answered entry{modal, {}};
+    entry.since.start();
+    mAnswered.append(entry);
+    // A box beyond the expected ones is recorded and escaped as well.
     const QString action = Done() ? QString("Escape") : mActions[mNext++];
     Answer(modal, action);
 }
@@ -40,6 +55,9 @@ void ModalResponder::Answer(QWidget* modal, const QString& action)
         texts << (action.startsWith("file:") ? action.mid(5) : QString());
         if (action.startsWith("file:")) {
             dialog->selectFile(action.mid(5));
+            // The name field with the whole path: accepted whatever directory the dialog shows.
+            if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit"))
+                name->setText(action.mid(5));
             static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept, through the base
         } else {
             dialog->reject();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -33,6 +34,10 @@ private:
     QStringList mActions;
     qsizetype mNext = 0;
     // Boxes already answered; a destroyed box drops out (its address may be reused by the next).
-    QList<QPointer<QWidget>> mAnswered;
+    struct Answered {
+        QPointer<QWidget> widget;
+        QElapsedTimer since;
+    };
+    QList<Answered> mAnswered;
     QTimer mTimer;
 };
