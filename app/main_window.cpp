@@ -230,30 +230,19 @@ void MainWindow::ConnectThreads()
     connect(&mDHCPThread, &DHCPThread::PostIpAddressOffered, this, &MainWindow::PostIpAddressOffered);
     connect(&mDHCPThread, &QThread::finished, this, &MainWindow::ObtainIpFromDHCPComplete);
 
-    connect(&mUpdateFirmwareThread, &UpdateFirmwareThread::PostAppStatusMessage, this,
-            &MainWindow::PostAppStatusMessage);
-    connect(&mUpdateFirmwareThread, &UpdateFirmwareThread::PostUpdateProgressMessage, this,
-            &MainWindow::PostUpdateProgressMessage);
-    connect(&mUpdateFirmwareThread, &UpdateFirmwareThread::ResetUpdateProgress, this, &MainWindow::ResetUpdateProgress);
+    for (UpdateWorkerThread* worker :
+         std::initializer_list<UpdateWorkerThread*>{&mUpdateFirmwareThread, &mReconnectThread, &mUpdateCleanupThread}) {
+        connect(worker, &UpdateWorkerThread::PostAppStatusMessage, this, &MainWindow::PostAppStatusMessage);
+        connect(worker, &UpdateWorkerThread::PostUpdateProgressMessage, this, &MainWindow::PostUpdateProgressMessage);
+        connect(worker, &UpdateWorkerThread::ResetUpdateProgress, this, &MainWindow::ResetUpdateProgress);
+        connect(worker, &QThread::finished, this, &MainWindow::PostThreadDone);
+    }
     connect(&mUpdateFirmwareThread, &UpdateFirmwareThread::DisplayUpdateConfirmDialog, this,
             &MainWindow::DisplayUpdateConfirmDialog, blocking);
     connect(&mUpdateFirmwareThread, &UpdateFirmwareThread::DisplayRebootDialog, this, &MainWindow::DisplayRebootDialog,
             blocking);
-    connect(&mUpdateFirmwareThread, &QThread::finished, this, &MainWindow::PostThreadDone);
-
-    connect(&mReconnectThread, &ReconnectThread::PostAppStatusMessage, this, &MainWindow::PostAppStatusMessage);
-    connect(&mReconnectThread, &ReconnectThread::PostUpdateProgressMessage, this,
-            &MainWindow::PostUpdateProgressMessage);
-    connect(&mReconnectThread, &ReconnectThread::ResetUpdateProgress, this, &MainWindow::ResetUpdateProgress);
-    connect(&mReconnectThread, &QThread::finished, this, &MainWindow::PostThreadDone);
-
-    connect(&mUpdateCleanupThread, &UpdateCleanupThread::PostAppStatusMessage, this, &MainWindow::PostAppStatusMessage);
-    connect(&mUpdateCleanupThread, &UpdateCleanupThread::PostUpdateProgressMessage, this,
-            &MainWindow::PostUpdateProgressMessage);
-    connect(&mUpdateCleanupThread, &UpdateCleanupThread::ResetUpdateProgress, this, &MainWindow::ResetUpdateProgress);
     connect(&mUpdateCleanupThread, &UpdateCleanupThread::StopUpdateTimer, this, &MainWindow::StopUpdateTimer);
     connect(&mUpdateCleanupThread, &UpdateCleanupThread::StartStatusTimer, this, &MainWindow::StartStatusTimer);
-    connect(&mUpdateCleanupThread, &QThread::finished, this, &MainWindow::PostThreadDone);
 }
 
 void MainWindow::BuildPages()

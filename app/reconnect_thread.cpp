@@ -3,19 +3,14 @@
 #include "main_window.h"
 #include "update_sequence.h"
 
-void ReconnectThread::run()
+void ReconnectThread::RunStep(CUpdateSequence& sequence)
 {
-    MainWindow* window = mMainWindow.load();
-    // An announcement from before the reboot request says nothing about the rebooted module.
-    mReconnected = false;
-    window->mUpdateSequence->RunReconnect();
-    window->mUpdateListener.SyncWindowFlags();
+    sequence.RunReconnect();
 }
 
 void ReconnectThread::HandleUpdatedDeviceReconnected()
 {
-    mReconnected = true;
-    MainWindow* window = mMainWindow.load();
+    MainWindow* window = Window();
     if (window && window->mUpdateSequence)
         window->mUpdateSequence->NotifyModuleReturned();
 }

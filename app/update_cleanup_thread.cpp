@@ -1,11 +1,8 @@
 #include "update_cleanup_thread.h"
 
-#include "main_window.h"
 #include "update_sequence.h"
 
-void UpdateCleanupThread::run()
+void UpdateCleanupThread::RunStep(CUpdateSequence& sequence)
 {
-    MainWindow* window = mMainWindow.load();
-    window->mUpdateSequence->RunCleanup();
-    window->mUpdateListener.SyncWindowFlags();
+    sequence.RunCleanup();
 }

@@ -1,31 +1,19 @@
 #pragma once
 
-#include <QThread>
-#include <atomic>
-
-class MainWindow;
+#include "update_worker_thread.h"
 
 // Reports the outcome of an update, puts the module's update state back after a failure and
 // returns the window to normal operation (the update sequence's cleanup step).
-class UpdateCleanupThread : public QThread
+class UpdateCleanupThread : public UpdateWorkerThread
 {
     Q_OBJECT
 public:
-    using QThread::QThread;
-
-    void SetMainWindow(MainWindow* window) { mMainWindow = window; }
+    using UpdateWorkerThread::UpdateWorkerThread;
 
 signals:
-    void PostAppStatusMessage(QString message);
-    void PostUpdateProgressMessage(QString message, int value);
-    void PostProgressValue(int percentValue);
-    void ResetUpdateProgress(int progressMode);
     void StopUpdateTimer();
     void StartStatusTimer();
 
 protected:
-    void run() override;
-
-private:
-    std::atomic<MainWindow*> mMainWindow{nullptr};
+    void RunStep(CUpdateSequence& sequence) override;
 };

@@ -1,11 +1,8 @@
 #include "update_firmware_thread.h"
 
-#include "main_window.h"
 #include "update_sequence.h"
 
-void UpdateFirmwareThread::run()
+void UpdateFirmwareThread::RunStep(CUpdateSequence& sequence)
 {
-    MainWindow* window = mMainWindow.load();
-    window->mUpdateSequence->RunFirmware();
-    window->mUpdateListener.SyncWindowFlags();
+    sequence.RunFirmware();
 }

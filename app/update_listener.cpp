@@ -8,17 +8,13 @@
 #include <QFileDialog>
 #include <QThread>
 
+// Runs emitter on the update worker whose thread this is; false on any other thread.
 template <class Emitter> bool UpdateListener::OnWorker(Emitter&& emitter)
 {
-    QThread* thread = QThread::currentThread();
-    if (thread == &mWindow->mUpdateFirmwareThread)
-        emitter(mWindow->mUpdateFirmwareThread);
-    else if (thread == &mWindow->mReconnectThread)
-        emitter(mWindow->mReconnectThread);
-    else if (thread == &mWindow->mUpdateCleanupThread)
-        emitter(mWindow->mUpdateCleanupThread);
-    else
+    auto* worker = qobject_cast<UpdateWorkerThread*>(QThread::currentThread());
+    if (!worker)
         return false;
+    emitter(*worker);
     return true;
 }
 
