@@ -47,6 +47,14 @@ private:
     size_t mPos = 0;
 };
 
+std::string gSourcePath;
+
+void RemoveSourceFile()
+{
+    unlink(gSourcePath.c_str());
+}
+
+// The file the sender reads; removed again when the fuzzer exits.
 const char* SourceFile()
 {
     static std::string path = [] {
@@ -59,6 +67,8 @@ const char* SourceFile()
             [[maybe_unused]] const ssize_t n = write(fd, content.data(), content.size());
             close(fd);
         }
+        gSourcePath = name;
+        std::atexit(RemoveSourceFile);
         return std::string(name);
     }();
     return path.c_str();
