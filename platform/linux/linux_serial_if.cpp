@@ -140,9 +140,17 @@ void CLinuxSerialIF::CloseFd(bool drainOutput)
 {
     const auto deadline = Clock::now() + Ms(kDrainLimitMs);
     int pending = 0;
-    while (drainOutput && ioctl(mFd, TIOCOUTQ, &pending) == 0 && pending > 0 && Clock::now() < deadline)
+    bool drained = false;
+    while (drainOutput && ioctl(mFd, TIOCOUTQ, &pending) == 0) {
+        drained = pending == 0;
+        if (drained || Clock::now() >= deadline)
+            break;
         std::this_thread::sleep_for(Ms(2));
-    tcflush(mFd, TCOFLUSH);
+    }
+    // Only output still queued is discarded: on a pseudo-terminal a flush would also throw away
+    // bytes already handed to the other side and not yet read there.
+    if (!drained)
+        tcflush(mFd, TCOFLUSH);
     ioctl(mFd, TIOCNXCL);
     close(mFd);
     mFd = -1;

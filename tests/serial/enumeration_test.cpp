@@ -232,15 +232,13 @@ constexpr int kSkipExit = 77;
     int written = 0;
     CHILD_CHECK(port.Write(reinterpret_cast<const unsigned char*>("PING"), 4, &written));
     port.Close();
-    CHILD_CHECK(const_cast<PtyPair&>(pty).ReadMaster(4, 5000) == (std::vector<uint8_t>{'P', 'I', 'N', 'G'}));
+    CHILD_CHECK(const_cast<PtyPair&>(pty).ReadMaster(4, 1000) == (std::vector<uint8_t>{'P', 'I', 'N', 'G'}));
     _exit(0);
 }
 
 } // namespace
 
-// Disabled: the echo of the written bytes no longer reaches the pty master inside the namespace;
-// under investigation.
-TEST(SerialEnumeration, DISABLED_RealUdevListingOnFakeSysfs)
+TEST(SerialEnumeration, RealUdevListingOnFakeSysfs)
 {
     PtyPair pty;
     char staging[] = "/tmp/qlix-fake-node-XXXXXX";
