@@ -155,9 +155,10 @@ TEST(KermitSender, FileNamePacketCarriesThePath)
 {
     CTempDir dir;
     CScriptedModule module(kModuleParams);
-    const std::string path = dir.Write("fw.ylos", "abc");
+    // The name is encoded like data: a run in it goes out repeat-prefixed.
+    const std::string path = dir.Write("fw-aaaa.ylos", "abc");
     ASSERT_TRUE(TransferFile(&module, nullptr, path));
-    EXPECT_EQ(module.Packets().at(1).data, path);
+    EXPECT_EQ(module.DecodeField(module.Packets().at(1).data), path);
 }
 
 TEST(KermitSender, MissingOrUnreadableFileFailsWithoutFilePacket)

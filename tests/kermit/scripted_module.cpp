@@ -175,7 +175,7 @@ void CScriptedModule::OnPacket(const std::string& raw)
     }
     mPackets.push_back(p);
     if (p.type == 'D' && p.checkOk)
-        Decode(p.data);
+        mFile += DecodeField(p.data);
     if (mResponder && mResponder(*this, p))
         return;
     if (p.type == 'S')
@@ -184,8 +184,9 @@ void CScriptedModule::OnPacket(const std::string& raw)
         Ack(p.seq);
 }
 
-void CScriptedModule::Decode(const std::string& data)
+std::string CScriptedModule::DecodeField(const std::string& data) const
 {
+    std::string out;
     for (size_t i = 0; i < data.size();) {
         char c = data[i++];
         int repeat = 1;
@@ -204,6 +205,7 @@ void CScriptedModule::Decode(const std::string& data)
             if ((c7 >= 64 && c7 <= 95) || c7 == 63)
                 c = static_cast<char>(c ^ 64);
         }
-        mFile.append(static_cast<size_t>(repeat), static_cast<char>(static_cast<unsigned char>(c) | high));
+        out.append(static_cast<size_t>(repeat), static_cast<char>(static_cast<unsigned char>(c) | high));
     }
+    return out;
 }

@@ -46,6 +46,8 @@ public:
     std::string Types() const;
     std::string ReceivedFile() const { return mFile; }
     int Count(char type) const;
+    // A data field decoded with the prefixes agreed in the "S" exchange.
+    std::string DecodeField(const std::string& data) const;
 
     void Enumerate() override {}
     bool Open(int) override { return true; }
@@ -58,7 +60,6 @@ public:
 
 private:
     void OnPacket(const std::string& raw);
-    void Decode(const std::string& data);
 
     std::string mSAck;
     int mCheck = 1;
