@@ -93,6 +93,9 @@ target_include_directories(qlix_app_lib PUBLIC ${QLIX_APP_DIR}
 target_include_directories(qlix_app_lib PUBLIC ${CMAKE_CURRENT_BINARY_DIR}/qlix_app_lib_autogen/include)
 target_link_libraries(qlix_app_lib PUBLIC qlix_app_forms Qt6::Widgets Qt6::Network qlix_core qlix_platform)
 qlix_warnings(qlix_app_lib)
+# The Help menu falls back on the manuals the package installs.
+target_compile_definitions(qlix_app_lib PRIVATE
+  QLIX_INSTALLED_MANUAL_DIR="${QLIX_PACKAGE_PREFIX}/${CMAKE_INSTALL_DOCDIR}/documentation")
 
 # ---------------------------------------------------------------------------------------------
 # Manuals: markdown sources turned into PDF files by a small Qt tool, written to

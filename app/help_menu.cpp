@@ -5,7 +5,12 @@
 #include "qlix_about.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QUrl>
+
+#ifndef QLIX_INSTALLED_MANUAL_DIR
+#define QLIX_INSTALLED_MANUAL_DIR ""
+#endif
 
 #ifndef QLIX_ORGANISATION_NAME
 #define QLIX_ORGANISATION_NAME "YLO Video Systems"
@@ -23,10 +28,9 @@ bool MainWindow::About()
     return true;
 }
 
-QString MainWindow::ManualPath() const
+static QString ManualFile(int type, const QString& dir)
 {
-    const QString prefix = QString("%1/documentation/YLO").arg(mAppIF ? mAppIF->GetCurrentDir() : QString());
-    const int type = mCmdEngine ? mCmdEngine->GetModuleId() : 0;
+    const QString prefix = QString("%1/YLO").arg(dir);
     switch (type) {
     case 2:
         return QString("%1_VARK_manual_v1.0.pdf").arg(prefix);
@@ -36,6 +40,24 @@ QString MainWindow::ManualPath() const
     default:
         return QString("%1_Zor-Link_manual_v1.0.pdf").arg(prefix);
     }
+}
+
+QString MainWindow::InstalledManualDir()
+{
+    return QString::fromUtf8(QLIX_INSTALLED_MANUAL_DIR);
+}
+
+QString MainWindow::ManualPath() const
+{
+    const int type = mCmdEngine ? mCmdEngine->GetModuleId() : 0;
+    const QString local =
+        ManualFile(type, QString("%1/documentation").arg(mAppIF ? mAppIF->GetCurrentDir() : QString()));
+    if (QFileInfo::exists(local) || mInstalledManualDir.isEmpty())
+        return local;
+    // Started from the desktop menu the working directory is the home folder: use the copy the
+    // package installed when there is none below the working directory.
+    const QString installed = ManualFile(type, mInstalledManualDir);
+    return QFileInfo::exists(installed) ? installed : local;
 }
 
 bool MainWindow::Manual()

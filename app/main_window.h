@@ -54,8 +54,12 @@ public:
     bool IsDiscovering() const { return mDiscoverThread.isRunning(); }
     const DevicePage& Page(int type) const { return mPages[PageIndex(type)]; }
     const DevicePage& ShownPage() const { return Page(mModuleType); }
-    // The manual file of the connected module's type, below the current directory.
+    // The manual file of the connected module's type, below the current directory, or else the
+    // installed copy when only that exists.
     QString ManualPath() const;
+    // Where the package installs the manuals (empty when the build does not know).
+    static QString InstalledManualDir();
+    void SetInstalledManualDir(const QString& dir) { mInstalledManualDir = dir; }
 
 public slots:
     void PostAppStatusMessage(QString message);
@@ -201,6 +205,7 @@ public:
     QString mDeviceNamePref;
     int mCurrentTabIndex = 0;
     QString mVersionString;
+    QString mInstalledManualDir = InstalledManualDir();
     int mMenuBarHeight = 0;
     int mDiscoverPending = 0;
     bool mNetworkConfigModified = false;

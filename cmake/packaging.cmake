@@ -7,8 +7,6 @@ include(GNUInstallDirs)
 set(QLIX_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 set(QLIX_PACKAGING_OUT ${PROJECT_BINARY_DIR}/packaging)
 set(QLIX_UDEV_RULES_DIR "lib/udev/rules.d" CACHE STRING "udev rules folder, relative to the install prefix")
-# Where the Debian package puts everything; the manual pages name the installed files.
-set(QLIX_PACKAGE_PREFIX /usr)
 
 # ---------------------------------------------------------------------------------------------
 # Programs.

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -17,6 +18,7 @@
 #include <QSplashScreen>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -233,11 +235,36 @@ TEST_F(TwoModuleWindow, AboutBoxShowsProgramNameAndVersion)
 
 TEST_F(TwoModuleWindow, ManualFollowsTheConnectedModuleType)
 {
+    window->SetInstalledManualDir(QString());
     const QString prefix = QDir::currentPath() + "/documentation/YLO";
     ASSERT_TRUE(WindowDriver::SelectEntry(*window, 1));
     EXPECT_EQ(window->ManualPath(), prefix + "_ZARN-HDMI_and_SDI_Manual_v1.0.pdf");
     ASSERT_TRUE(WindowDriver::SelectEntry(*window, 0));
     EXPECT_EQ(window->ManualPath(), prefix + "_Zor-Link_manual_v1.0.pdf");
+}
+
+TEST_F(TwoModuleWindow, ManualBelowTheWorkingDirectoryWinsOverTheInstalledCopy)
+{
+    QTemporaryDir work;
+    QTemporaryDir installed;
+    ASSERT_TRUE(work.isValid() && installed.isValid());
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(work.path()));
+    const QString name = "YLO_Zor-Link_manual_v1.0.pdf";
+    const QString local = work.path() + "/documentation/" + name;
+    auto touch = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly);
+    };
+
+    window->SetInstalledManualDir(installed.path());
+    ASSERT_TRUE(WindowDriver::SelectEntry(*window, 0));
+    EXPECT_EQ(window->ManualPath(), local) << "neither exists: the working-directory path";
+    ASSERT_TRUE(touch(installed.path() + "/" + name));
+    EXPECT_EQ(window->ManualPath(), installed.path() + "/" + name);
+    ASSERT_TRUE(QDir(work.path()).mkdir("documentation") && touch(local));
+    EXPECT_EQ(window->ManualPath(), local);
+    QDir::setCurrent(previous);
 }
 
 TEST_F(TwoModuleWindow, UnpluggingRescansAndPluggingReconnects)
