@@ -124,6 +124,7 @@ public:
     int GetCommitState(unsigned& value);
     int GetCommitProgress(unsigned& value);
     int RequestReboot(int value);
+    // The path of the uploaded file, sent with the bytes UploadFile gave the transfer.
     int SetVerifyFileName(const QString& value);
     int GetUploadLock(unsigned& value);
     int SetUploadLock(int value);

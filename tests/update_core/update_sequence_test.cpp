@@ -150,6 +150,15 @@ TEST_F(UpdateTest, FullUpdateBringsTheModuleBackWithTheNewFirmware)
     EXPECT_EQ(ModuleUploadLock(), 0);
 }
 
+TEST_F(UpdateTest, FileNameOutsideAsciiIsVerifiedUnderTheNameTheModuleReceived)
+{
+    Start("type=ZORLINK,fw=2.1.0," + kQuick);
+    mListener.firmwareFile = WriteImage(mImageDir, QString::fromUtf8("fw-\u00e9t\u00e9-\u20ac.ylos"), "3.0.0", 4096);
+    ASSERT_FALSE(mListener.firmwareFile.isEmpty());
+
+    EXPECT_EQ(mSequence.Run(), eUpdateSucceeded) << mListener.FoldedMessages().join(" | ").toStdString();
+}
+
 // As the window runs it: each step on a worker thread of its own, one after the other, while
 // the caller's thread finds the rebooted module and announces its return.
 TEST_F(UpdateTest, StepsOnWorkerThreadsWithTheReturnAnnounced)
