@@ -558,7 +558,9 @@ void MainWindow::DeviceRemoved()
 
 bool MainWindow::Refresh()
 {
-    DiscoverModule();
+    // A scan disconnects the module: while an update talks to it, only the reconnection may scan.
+    if (!mUpdating || mReconnecting)
+        DiscoverModule();
     return true;
 }
 

@@ -173,12 +173,16 @@ TEST_F(UpdateWindow, FullUpdateFromTheWindow)
 
     // Each box stays open a little over one update timer tick, as it would for a user.
     BoxAnswerer answerer({"file:" + image, "&Confirm", "&Confirm", "&Reboot"}, &log, 700);
-    // A second click while the workers run changes nothing and opens nothing.
-    QTimer::singleShot(2500, window, [] {
-        if (window->mUpdating)
-            window->ShownPage().updatePushButton->click();
+    // A second click and a Refresh while the workers run change nothing and open nothing.
+    bool refreshedDuringUpdate = false;
+    QTimer::singleShot(2500, window, [&refreshedDuringUpdate] {
+        if (!window->mUpdating || window->mReconnecting)
+            return;
+        window->ShownPage().updatePushButton->click();
+        refreshedDuringUpdate = window->Refresh();
     });
     Click(answerer);
+    EXPECT_TRUE(refreshedDuringUpdate);
 
     const QStringList messages = log.filter(QRegularExpression("^(msg|box):"));
     const QString rebooting = "msg:Rebooting the module...";
