@@ -108,9 +108,9 @@ void MainWindow::RefreshInfoTab(DevicePage& page, bool connected)
         return;
     }
 
+    // A failed read leaves the field (and what the user typed in it) and the module list alone.
     QString name;
-    mCmdEngine->GetSystemName(name);
-    if (name != page.infoNameLineEdit->text()) {
+    if (mCmdEngine->GetSystemName(name) == 0 && name != page.infoNameLineEdit->text()) {
         QString serialNumber;
         if (mCmdEngine->GetSerialNumber(serialNumber) != 0)
             serialNumber = mUpdateSerialNumber;

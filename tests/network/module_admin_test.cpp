@@ -65,6 +65,9 @@ TEST_F(ModuleAdmin, RejectedNameIsReportedAndTheModulesNameComesBack)
     SetName("Refused");
     EXPECT_EQ(Status(), "Set Module Name failed with error 7");
     EXPECT_EQ(window->mDeviceNamePref, "Refused");
+    // The read-back failed too: the field keeps what was typed and the module list its entry.
+    EXPECT_EQ(Page().infoNameLineEdit->text(), "Refused");
+    EXPECT_EQ(ComboText(), QString(kZorName) + " - " + kZorSerial);
     ASSERT_TRUE(sim->SetFaults(kZorSerial, "status=264:0"));
     EXPECT_EQ(Sim(kZorSerial, "name"), kZorName);
     // The simulated fault also refused the name's read-back; once the module answers again, a
