@@ -2,8 +2,8 @@
 // as the user sees it (messages, boxes, progress bar, the module's return with its new firmware,
 // the window back to normal), the refusals and failures the window adds to the sequence's own, and
 // a module that never comes back, with the reset of its update state on its next connection.
-#include "box_answerer.h"
 #include "main_window.h"
+#include "modal_responder.h"
 #include "sim_fixture.h"
 #include "window_driver.h"
 #include "ylos_image.h"
@@ -90,7 +90,7 @@ protected:
     }
 
     // Every message the workers post, every status line text they post and every value of the
-    // page's progress bar, in the order the window receives them; boxes are added by BoxAnswerer.
+    // page's progress bar, in the order the window receives them; boxes are added by ModalResponder.
     static void Record()
     {
         auto message = [](QString text, int) { log.append("msg:" + text); };
@@ -117,7 +117,7 @@ protected:
 
     // Clicks the Update button of the shown page, answering the boxes with actions, and waits until
     // the window is idle again (no worker left).
-    static void Click(BoxAnswerer& answerer, int timeoutMs = 60000)
+    static void Click(ModalResponder& answerer, int timeoutMs = 60000)
     {
         QPushButton* button = window->ShownPage().updatePushButton;
         ASSERT_TRUE(button->isEnabled());
@@ -172,7 +172,7 @@ TEST_F(UpdateWindow, FullUpdateFromTheWindow)
     EXPECT_EQ(max, 320);
 
     // Each box stays open a little over one update timer tick, as it would for a user.
-    BoxAnswerer answerer({"file:" + image, "&Confirm", "&Confirm", "&Reboot"}, &log, 700);
+    ModalResponder answerer({"file:" + image, "&Confirm", "&Confirm", "&Reboot"}, &log, 700);
     // A second click and a Refresh while the workers run change nothing and open nothing.
     bool refreshedDuringUpdate = false;
     QTimer::singleShot(2500, window, [&refreshedDuringUpdate] {
@@ -211,7 +211,8 @@ TEST_F(UpdateWindow, FullUpdateFromTheWindow)
 
     // The boxes' texts.
     ASSERT_EQ(answerer.texts.size(), 4);
-    EXPECT_EQ(answerer.texts[0], "Upload a file | .YLOS (*.ylos)");
+    EXPECT_EQ(answerer.titles.value(0), "Upload a file");
+    EXPECT_EQ(answerer.texts[0], ".YLOS (*.ylos)");
     EXPECT_EQ(answerer.texts[1],
               "Update the Zor-Link with fw-3.0.0.ylos?\n\nThe update should take about 30 seconds and will require "
               "a reboot.");
@@ -281,7 +282,7 @@ TEST_P(UpdateWindowRefusal, LeavesTheWindowIdle)
     const QString statusBefore = Status();
     QStringList actions = c.actions;
     actions.replaceInStrings("IMAGE", image);
-    BoxAnswerer answerer(actions, &log);
+    ModalResponder answerer(actions, &log);
     Click(answerer, 15000);
 
     EXPECT_EQ(window->mUpdateResult.load(), c.result);
@@ -330,7 +331,7 @@ TEST_P(UpdateWindowFailure, ReportsAndResetsTheModule)
     log.clear();
     QStringList actions = c.actions;
     actions.replaceInStrings("IMAGE", image);
-    BoxAnswerer answerer(actions, &log);
+    ModalResponder answerer(actions, &log);
     Click(answerer);
 
     EXPECT_EQ(Label(), c.lastMessage);
@@ -361,7 +362,7 @@ TEST_F(UpdateWindow, ModuleThatNeverComesBackIsResetOnItsNextConnection)
     ASSERT_TRUE(Select(kGoneSerial));
     ResetModule(kGoneSerial);
     log.clear();
-    BoxAnswerer answerer({"file:" + image, "&Confirm", "&Confirm", "Escape"}, &log);
+    ModalResponder answerer({"file:" + image, "&Confirm", "&Confirm", "Escape"}, &log);
     Click(answerer, 120000);
 
     EXPECT_EQ(Label(), "Update Failed: Could not reconnect with module");

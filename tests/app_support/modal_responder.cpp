@@ -13,7 +13,8 @@ namespace {
 constexpr qint64 kStuckMs = 2000;
 }
 
-ModalResponder::ModalResponder(QStringList actions) : mActions(std::move(actions))
+ModalResponder::ModalResponder(QStringList actions, QStringList* log, int answerDelayMs)
+    : mActions(std::move(actions)), mLog(log), mAnswerDelayMs(answerDelayMs)
 {
     connect(&mTimer, &QTimer::timeout, this, &ModalResponder::Poll);
     mTimer.start(20);
@@ -27,35 +28,48 @@ bool ModalResponder::WaitDone(int timeoutMs)
 void ModalResponder::Poll()
 {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal)
+    if (!modal || Escaped(modal))
         return;
+    if (modal != mWaiting) {
+        mWaiting = modal;
+        mWaitingSince.start();
+        if (mLog)
+            mLog->append("box:" + modal->windowTitle());
+    }
+    if (mWaitingSince.elapsed() < mAnswerDelayMs)
+        return;
+    Answered entry{modal, {}};
+    entry.since.start();
+    mAnswered.append(entry);
+    mWaiting = nullptr;
+    Answer(modal, Done() ? QString("Escape") : mActions[mNext++]);
+}
+
+// True for a box answered before; one that stays open after its answer is escaped (and recorded
+// again), so that the test fails on what it saw instead of hanging.
+bool ModalResponder::Escaped(QWidget* modal)
+{
     for (Answered& answered : mAnswered) {
         if (answered.widget != modal)
             continue;
-        // A box that stays open after its answer is escaped (and recorded again), so that the
-        // test fails on what it saw instead of hanging.
         if (answered.since.elapsed() > kStuckMs) {
             answered.since.restart();
             Answer(modal, "Escape");
         }
-        return;
+        return true;
     }
-    Answered entry{modal, {}};
-    entry.since.start();
-    mAnswered.append(entry);
-    // A box beyond the expected ones is recorded and escaped as well.
-    const QString action = Done() ? QString("Escape") : mActions[mNext++];
-    Answer(modal, action);
+    return false;
 }
 
 void ModalResponder::Answer(QWidget* modal, const QString& action)
 {
+    titles << modal->windowTitle();
     if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-        titles << dialog->windowTitle();
-        texts << (action.startsWith("file:") ? action.mid(5) : QString());
+        texts << dialog->nameFilters().join(";");
         if (action.startsWith("file:")) {
+            // The name field has the focus, which makes selectFile() leave it alone: type the
+            // whole path, accepted whatever directory the dialog shows.
             dialog->selectFile(action.mid(5));
-            // The name field with the whole path: accepted whatever directory the dialog shows.
             if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit"))
                 name->setText(action.mid(5));
             static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept, through the base
@@ -65,7 +79,6 @@ void ModalResponder::Answer(QWidget* modal, const QString& action)
         return;
     }
     auto* box = qobject_cast<QMessageBox*>(modal);
-    titles << modal->windowTitle();
     texts << (box ? box->text() : QString());
     if (box) {
         for (QAbstractButton* button : box->buttons()) {

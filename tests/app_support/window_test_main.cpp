@@ -1,3 +1,4 @@
+// main of the test programs that drive the window.
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -13,6 +14,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication app(argc, argv);
+    // The file dialogs are Qt's own, so the tests can answer them.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QCoreApplication::setOrganizationName("YLO");
     QCoreApplication::setApplicationName("YLO Qlix-Setup");
     ::testing::InitGoogleTest(&argc, argv);
