@@ -173,15 +173,18 @@ TEST_F(UpdateWindow, FullUpdateFromTheWindow)
 
     // Each box stays open a little over one update timer tick, as it would for a user.
     ModalResponder answerer({"file:" + image, "&Confirm", "&Confirm", "&Reboot"}, &log, 700);
-    // A second click and a Refresh while the workers run change nothing and open nothing.
+    // A second click and a Refresh while the file goes over change nothing and open nothing.
     bool refreshedDuringUpdate = false;
-    QTimer::singleShot(2500, window, [&refreshedDuringUpdate] {
-        if (!window->mUpdating || window->mReconnecting)
-            return;
-        window->ShownPage().updatePushButton->click();
-        refreshedDuringUpdate = window->Refresh();
-    });
+    const QMetaObject::Connection transferring =
+        QObject::connect(&window->mUpdateFirmwareThread, &UpdateFirmwareThread::PostUpdateProgressMessage, window,
+                         [&refreshedDuringUpdate](QString text, int) {
+                             if (!text.startsWith("Transferring") || !window->mUpdating || window->mReconnecting)
+                                 return;
+                             window->ShownPage().updatePushButton->click();
+                             refreshedDuringUpdate = window->Refresh();
+                         });
     Click(answerer);
+    QObject::disconnect(transferring);
     EXPECT_TRUE(refreshedDuringUpdate);
 
     const QStringList messages = log.filter(QRegularExpression("^(msg|box):"));
