@@ -546,7 +546,7 @@ void MainWindow::DiscoverModule()
 
 void MainWindow::DeviceAdded()
 {
-    if (mCmdEngine && (!mUpdating || mReconnecting))
+    if (mCmdEngine && MayScan())
         DiscoverModule();
 }
 
@@ -558,8 +558,7 @@ void MainWindow::DeviceRemoved()
 
 bool MainWindow::Refresh()
 {
-    // A scan disconnects the module: while an update talks to it, only the reconnection may scan.
-    if (!mUpdating || mReconnecting)
+    if (MayScan())
         DiscoverModule();
     return true;
 }

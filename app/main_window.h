@@ -152,6 +152,8 @@ private:
     void ShowPageForType(int type);
     void UpdateControls();
     void DiscoverModule();
+    // A scan disconnects the module: while an update talks to it, only the reconnection may scan.
+    bool MayScan() const { return !mUpdating || mReconnecting; }
     void SetStatusText(const QString& text);
 
     // Page refresh and status polling.

@@ -276,7 +276,12 @@ int CCmdEngine::IsUpdateAllowed(bool& allowed)
 bool CCmdEngine::UploadFile(const QString& path)
 {
     auto lock = LockTransactions();
-    return mProtocol.SendFile(QFile::encodeName(path).toStdString());
+    return mProtocol.SendFile(TransferFileName(path).toStdString());
+}
+
+QByteArray CCmdEngine::TransferFileName(const QString& path)
+{
+    return QFile::encodeName(path);
 }
 
 QString CCmdEngine::DecodeText(uint32_t id, const std::string& bytes)

@@ -138,6 +138,8 @@ public:
     // Text conversions of module texts: UTF-8 for the system name, Latin-1 otherwise.
     static QString DecodeText(uint32_t id, const std::string& bytes);
     static QByteArray EncodeText(uint32_t id, const QString& text);
+    // The file name a transfer sends for path: the local file-name encoding, which opens the file.
+    static QByteArray TransferFileName(const QString& path);
 
 public slots:
     void DebugCommandProtocol(QString message, QString messageTxt);

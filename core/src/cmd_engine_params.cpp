@@ -2,8 +2,6 @@
 #include "cmd_engine.h"
 #include "param_ids.h"
 
-#include <QFile>
-
 #ifndef QLIX_DEFAULT_WEB_PASSWORD
 #define QLIX_DEFAULT_WEB_PASSWORD "kumquats"
 #endif
@@ -205,9 +203,8 @@ int CCmdEngine::RequestReboot(int value)
 
 int CCmdEngine::SetVerifyFileName(const QString& value)
 {
-    // The module compares this name byte for byte with the file name of the transfer, which
-    // UploadFile sends in the local file-name encoding (the file is opened by it).
-    return SetParamString(ParamId::VerifyFileName, QString::fromLatin1(QFile::encodeName(value)));
+    // The module compares this name byte for byte with the file name of the transfer.
+    return SetParamString(ParamId::VerifyFileName, QString::fromLatin1(TransferFileName(value)));
 }
 
 int CCmdEngine::GetUploadLock(unsigned& value)

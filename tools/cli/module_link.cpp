@@ -29,7 +29,7 @@ QList<CModuleLink::Found> CModuleLink::Scan(bool settle)
 {
     Disconnect();
     CDiscoveryScan scan(mEngine.get());
-    EnumeratePorts();
+    mSerial->Enumerate();
     if (settle)
         std::this_thread::sleep_for(CDiscoveryScan::kSettleTime);
     const CDiscoveryScan::Result result = scan.ScanPorts();
@@ -42,11 +42,6 @@ QList<CModuleLink::Found> CModuleLink::Scan(bool settle)
         found.append({index, PortPath(index), result.serialIDList[i], result.deviceNameList[i]});
     }
     return found;
-}
-
-void CModuleLink::EnumeratePorts()
-{
-    mSerial->Enumerate();
 }
 
 bool CModuleLink::OpenAndConnect(int index)
@@ -72,7 +67,7 @@ bool CModuleLink::ConnectPath(const QString& path)
 {
     auto lock = mEngine->LockTransactions();
     Disconnect();
-    EnumeratePorts();
+    mSerial->Enumerate();
     for (int i = 0; i < mSerial->GetPortCount(); ++i) {
         if (PortPath(i) == path)
             return OpenAndConnect(i);
@@ -84,7 +79,7 @@ bool CModuleLink::Reconnect(const QString& serialNumber)
 {
     auto lock = mEngine->LockTransactions();
     Disconnect();
-    EnumeratePorts();
+    mSerial->Enumerate();
     std::vector<int> order;
     for (int i = 0; i < mSerial->GetPortCount(); ++i)
         order.push_back(i);

@@ -46,7 +46,6 @@ public:
     QString PortPath(int index) const;
 
 private:
-    void EnumeratePorts();
     bool OpenAndConnect(int index);
 
     CLinuxSerialIF* mSerial; // owned by the engine
