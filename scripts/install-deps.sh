@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev
   libudev-dev zlib1g-dev libgtest-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
