@@ -67,6 +67,29 @@ const QMap<QString, CommandInfo>& Commands()
           "percentage lines otherwise); with --json, standard output carries one JSON object per\n"
           "line: message, status and progress events, then one result per module.",
           kChoice + QStringList{"--yes", "--all"}}},
+        {"export",
+         {"export FILE [--settle]",
+          "Writes the settings of every attached module to FILE as a plan: CSV with a header row, or\n"
+          "JSON when FILE ends in .json. One row per module, keyed by serial number.",
+          {"--settle"}}},
+        {"apply",
+         {"apply FILE [--dry-run] [--settle]",
+          "Applies the plan FILE (CSV or .json, as export writes it; an empty cell leaves the setting\n"
+          "as it is) to the attached modules, all at the same time. The plan is checked first: a\n"
+          "malformed cell, an unknown column, a serial number planned twice, a media LAN planned for\n"
+          "a one-LAN module or a static address planned twice or in use by a module the plan leaves\n"
+          "as it is stops everything with exit status 2 before anything is sent. Then it prints per\n"
+          "module what differs; --dry-run stops there. Otherwise it writes only what differs (the\n"
+          "flows of net, set-name, upnp and auth), reads back and prints per module: unchanged,\n"
+          "changed, failed, not attached, or not in plan (left alone). Exit status 3 when a planned\n"
+          "module is not attached (the others are still applied).",
+          {"--dry-run", "--settle"}}},
+        {"history",
+         {"history [--serial SERIAL]",
+          "Prints the firmware updates made by the window and by qlixctl, oldest first (from\n"
+          "$XDG_STATE_HOME/qlix-setup/history.jsonl): time, serial number, type, firmware before and\n"
+          "after, result, image file and its SHA-256, duration. --serial shows one module's.",
+          {"--serial"}}},
     };
     return commands;
 }

@@ -50,6 +50,8 @@ bool CCliOptions::Parse(const QStringList& arguments)
             flag = &all;
         else if (word == QLatin1String("--media"))
             flag = &media;
+        else if (word == QLatin1String("--dry-run"))
+            flag = &dryRun;
         if (flag) {
             *flag = true;
             mFlagsGiven.append(word);

@@ -24,6 +24,7 @@ public:
     bool yes = false;
     bool all = false;
     bool media = false;
+    bool dryRun = false;
     QString port;
     QString serial;
     QString command;

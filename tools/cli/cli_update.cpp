@@ -7,6 +7,7 @@
 #include "exit_code.h"
 #include "module_chooser.h"
 #include "progress_display.h"
+#include "update_history_recorder.h"
 #include "update_sequence.h"
 
 #include <QFile>
@@ -58,6 +59,8 @@ CCliUpdate::Outcome CCliUpdate::UpdateModule(CModuleLink& link, const CModuleLin
         outcome.resultText = CUpdateSequence::UpdateResultText(outcome.result);
         return outcome;
     }
+    CUpdateHistoryRecorder history;
+    history.Start(link.Engine(), module.serial);
     CCliUpdateListener listener(module.serial, mFirmwareFile, mOptions.yes, link, mOutput, display);
     CUpdateSequence sequence(link.Engine(), &listener);
     outcome.result = sequence.Run(module.serial);
@@ -72,6 +75,7 @@ CCliUpdate::Outcome CCliUpdate::UpdateModule(CModuleLink& link, const CModuleLin
     outcome.lastMessage = listener.LastMessage();
     if (link.Engine()->IsConnected())
         link.Engine()->GetFirmwareVersion(outcome.firmware);
+    history.Finish(link.Engine(), mFirmwareFile, outcome.result);
     link.Disconnect();
     return outcome;
 }

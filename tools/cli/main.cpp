@@ -2,9 +2,11 @@
 
 #include "cli_commands.h"
 #include "cli_help.h"
+#include "cli_history.h"
 #include "cli_list.h"
 #include "cli_options.h"
 #include "cli_output.h"
+#include "cli_plan.h"
 #include "cli_update.h"
 #include "exit_code.h"
 
@@ -31,6 +33,10 @@ int Dispatch(const CCliOptions& options, CCliOutput& output)
         return CCliList(options, output).Run();
     if (options.command == QLatin1String("update"))
         return CCliUpdate(options, output).Run();
+    if (options.command == QLatin1String("export") || options.command == QLatin1String("apply"))
+        return CCliPlan(options, output).Run();
+    if (options.command == QLatin1String("history"))
+        return CCliHistory(options, output).Run();
     return CCliCommands(options, output).Run();
 }
 
