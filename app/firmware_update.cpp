@@ -81,6 +81,7 @@ void MainWindow::PostThreadDone()
         return;
     }
     mUpdateThreads.clear();
+    mUpdateHistory.Finish(mCmdEngine, mFirmwareFilePath, mUpdateSequence ? mUpdateSequence->GetResult() : -1);
     ui.mGlobalDeviceComboBox->setEnabled(true);
     UpdateControls();
 }
@@ -107,6 +108,7 @@ void MainWindow::UpdatePushButtonChanged()
     ui.mGlobalDeviceComboBox->setEnabled(false);
     mFirmwareFilePath = mUpdateSequence->GetFirmwareFilePath();
     mUpdateSerialNumber = mUpdateSequence->GetUpdateSerialNumber();
+    mUpdateHistory.Start(mCmdEngine, mUpdateSerialNumber);
     mUpdating = true;
     mUpdateTimer->start(500);
     mStatusTimer->stop();

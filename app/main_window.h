@@ -9,6 +9,7 @@
 #include "reconnect_thread.h"
 #include "update_cleanup_thread.h"
 #include "update_firmware_thread.h"
+#include "update_history_recorder.h"
 #include "update_listener.h"
 #include "update_sequence.h"
 
@@ -228,6 +229,7 @@ public:
     int mProgressTarget = 0;
     std::unique_ptr<CUpdateSequence> mUpdateSequence; // created by the first update
     UpdateListener mUpdateListener{this};
+    CUpdateHistoryRecorder mUpdateHistory; // the update history entry of the running update
 
     bool mRefreshingStatus = false;
     std::atomic<int> mWorkerEnds{0}; // workers' finished() count, for StopWorkers

@@ -10,6 +10,8 @@ int main(int argc, char** argv)
     QTemporaryDir scratch;
     QDir().mkpath(scratch.filePath("config"));
     qputenv("XDG_CONFIG_HOME", scratch.filePath("config").toLocal8Bit());
+    // So does the firmware update history.
+    qputenv("XDG_STATE_HOME", scratch.filePath("state").toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 

@@ -5,6 +5,7 @@
 #include "main_window.h"
 #include "modal_responder.h"
 #include "sim_fixture.h"
+#include "update_history.h"
 #include "window_driver.h"
 #include "ylos_image.h"
 
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -247,6 +249,14 @@ TEST_F(UpdateWindow, FullUpdateFromTheWindow)
     EXPECT_EQ(Param(kOkSerial, "lock"), "0");
     EXPECT_FALSE(window->mUpdateFinished);
     ExpectIdle();
+    // The update went into the update history.
+    const QList<QJsonObject> history = CUpdateHistory().Read(kOkSerial);
+    ASSERT_FALSE(history.isEmpty());
+    EXPECT_EQ(history.last()["result"].toInt(-1), 0);
+    EXPECT_FALSE(history.last()["firmwareBefore"].toString().isEmpty());
+    EXPECT_EQ(history.last()["firmwareAfter"].toString(), kNewVersion);
+    EXPECT_EQ(history.last()["imageFile"].toString(), QFileInfo(image).fileName());
+    EXPECT_EQ(history.last()["imageSha256"].toString(), CUpdateHistory::FileSha256(image));
     // Status polling runs again: the page follows a change made on the module.
     sim->SetParam(kOkSerial, "link", "0");
     EXPECT_TRUE(WindowDriver::WaitFor(
