@@ -121,12 +121,14 @@ QString CCliHelp::ToolHelp()
                            "  --port PATH|INDEX the module on this port (path or port index from list)\n"
                            "  --serial SERIAL   the module with this serial number\n"
                            "  --settle          wait 3 s after listing the ports before greeting them\n"
+                           "  --dry-run         apply: show what differs, send nothing\n"
                            "  --verbose         show the diagnostics of the module link on standard error\n"
                            "  --help            this text; after a command, the command's help\n"
                            "\n"
                            "Without --port or --serial the only module found is used.\n"
                            "Exit status: 0 success, 1 the module refused or failed, 2 usage error or bad input\n"
-                           "(nothing sent), 3 no module found or the chosen one absent.\n");
+                           "(nothing sent), 3 no module found or the chosen one absent (apply: a planned module\n"
+                           "not attached).\n");
     return text;
 }
 
