@@ -144,6 +144,8 @@ TEST_F(CliPlan, PlanReachesEachModuleAndASecondApplyChangesNothing)
     EXPECT_EQ(Param(kZorLink, "webauth"), "0");
     EXPECT_EQ(Param(kZorLink, "password"), "kumquats");
     EXPECT_EQ(Strings(RecordOf(document, kZorLink)["changed"]), QStringList({"name", "control", "upnp", "web_auth"}));
+    EXPECT_EQ(RecordOf(document, kZorLink)["differences"].toArray().first().toObject(),
+              QJsonObject({{"setting", "name"}, {"current", "Desk"}, {"planned", "Rack 1"}}));
 
     EXPECT_EQ(Param(kZarn, "name"), "Rack 2, left");
     EXPECT_EQ(Param(kZarn, "address"), "10.1.0.12");

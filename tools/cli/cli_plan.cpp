@@ -210,7 +210,7 @@ QJsonObject CCliPlan::Record(const CPlanFile::Module* planned, const CPlanModule
         return record;
     }
     QJsonArray differences;
-    for (const CPlanModule::Difference& difference : module->Differences(*planned))
+    for (const CPlanModule::Difference& difference : applied ? module->Applied() : module->Differences(*planned))
         differences.append(QJsonObject{
             {"setting", difference.setting}, {"current", difference.current}, {"planned", difference.planned}});
     QJsonArray failed;
@@ -227,8 +227,7 @@ QJsonObject CCliPlan::Record(const CPlanFile::Module* planned, const CPlanModule
     else if (!module->Changed().isEmpty())
         status = QStringLiteral("changed");
     record.insert("status", status);
-    if (!applied)
-        record.insert("differences", differences);
+    record.insert("differences", differences);
     record.insert("changed", ToArray(module->Changed()));
     record.insert("failed", failed);
     QStringList details = failedTexts;

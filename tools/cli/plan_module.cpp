@@ -221,10 +221,12 @@ void CPlanModule::Apply(const CPlanFile::Module& plan)
 {
     mChanged.clear();
     mFailures.clear();
+    mApplied.clear();
     if (!mRead) {
         Fail(QStringLiteral("module"), mError);
         return;
     }
+    mApplied = Differences(plan);
     QStringList written;
     for (const QString& group : DifferingGroups(plan)) {
         if (Write(group, plan))

@@ -45,6 +45,8 @@ public:
     QList<Difference> Differences(const CPlanFile::Module& plan) const;
     // Writes what differs from the plan and reads back. Needs ConnectAndRead() first.
     void Apply(const CPlanFile::Module& plan);
+    // What differed when Apply() started.
+    const QList<Difference>& Applied() const { return mApplied; }
     const QStringList& Changed() const { return mChanged; }
     const QList<Failure>& Failures() const { return mFailures; }
 
@@ -68,6 +70,7 @@ private:
     bool mRead = false;
     QString mType;
     QString mError;
+    QList<Difference> mApplied;
     QStringList mChanged;
     QList<Failure> mFailures;
 };
