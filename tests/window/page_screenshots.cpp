@@ -59,7 +59,8 @@ TEST(PageScreenshots, EveryPageOfEveryModuleTypeAndNoDevice)
     const DevicePage& page = window.ShownPage();
     for (const QLineEdit* edit : {page.control.ipAddressLineEdit, page.control.subnetMaskLineEdit,
                                   page.control.gatewayIpLineEdit, page.control.macAddressLineEdit})
-        EXPECT_TRUE(edit->text().isEmpty()) << edit->objectName().toStdString() << ": " << edit->text().toStdString();
+        EXPECT_TRUE(QString(edit->text()).remove(':').isEmpty()) // the MAC field's mask keeps its colons
+            << edit->objectName().toStdString() << ": " << edit->text().toStdString();
     EXPECT_TRUE(page.control.ipAddressStatus->text().isEmpty());
     EXPECT_FALSE(window.mNetworkConfigModified);
 
