@@ -78,9 +78,13 @@ bool MainWindow::Save()
         }
         settings.sync();
     }
+    // Without a module nothing is written and the file is left empty.
     QFile written(scratchPath);
+    QByteArray bytes;
     const bool read = !written.exists() || written.open(QFile::ReadOnly);
-    if (!scratch.isValid() || !read || file.write(written.readAll()) < 0 || !file.commit()) {
+    if (written.isOpen())
+        bytes = written.readAll();
+    if (!scratch.isValid() || !read || file.write(bytes) < 0 || !file.commit()) {
         const QString error = file.error() != QFileDevice::NoError ? file.errorString() : written.errorString();
         file.cancelWriting();
         ShowCannotOpen(this, path, error);
