@@ -1,6 +1,6 @@
 // bench_event_loop_stall: the longest stall of the window's event loop, measured as the lateness
 // of a timer posted every 10 ms, in three situations against simulated modules:
-//  - status polling of a healthy two-LAN module (10 s),
+//  - status polling of a healthy two-LAN module (10 s, after the page has settled),
 //  - a full firmware update from the window (file dialog to the module's return),
 //  - a module that goes silent while it is polled (25 s, the default back-off of 10 s).
 // Prints one line per situation: the longest stall, the number of stalls over 100 ms and the
@@ -113,9 +113,10 @@ int Run()
     if (!WindowDriver::WaitShown(window) || !WindowDriver::WaitIdle(window))
         return 1;
 
-    // Healthy polling.
+    // Healthy polling, once the page shows the module (the selection itself reads the whole page).
     if (!Select(window, kZarnSerial))
         return 1;
+    WindowDriver::Settle(window, 3000);
     {
         const int before = Requests(sim, kZarnSerial);
         StallMeter meter;
