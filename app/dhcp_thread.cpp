@@ -8,6 +8,18 @@ DHCPThread::~DHCPThread()
     wait();
 }
 
+void DHCPThread::SetNetIfs(const QList<CCmdEngine::eNetIf_t>& netIfs)
+{
+    std::lock_guard<std::mutex> lock(mWaitMutex);
+    mNetIfs = netIfs;
+}
+
+QList<CCmdEngine::eNetIf_t> DHCPThread::NetIfs() const
+{
+    std::lock_guard<std::mutex> lock(mWaitMutex);
+    return mNetIfs;
+}
+
 void DHCPThread::StartWait()
 {
     {
@@ -35,23 +47,35 @@ bool DHCPThread::Attach(CDhcpWait* wait)
 void DHCPThread::run()
 {
     CCmdEngine* engine = mEngine;
-    const CCmdEngine::eNetIf_t netIf = mNetIf;
     if (!engine)
         return;
+    for (CCmdEngine::eNetIf_t netIf : NetIfs()) {
+        if (!WaitOn(engine, netIf))
+            return;
+    }
+}
 
+bool DHCPThread::WaitOn(CCmdEngine* engine, CCmdEngine::eNetIf_t netIf)
+{
     emit PostAppStatusMessage(tr("Obtaining IP Address from DHCP..."));
     CDhcpWait wait(engine, netIf);
     if (!Attach(&wait)) {
         Attach(nullptr);
-        return;
+        return false;
     }
     // Ends early when the module is disconnected meanwhile (removed, or another one selected):
     // it is no longer the module the user asked to configure.
     const bool offered = wait.WaitForOffer();
     if (!Attach(nullptr))
-        return;
-    if (offered)
-        emit PostIpAddressOffered(netIf);
-    else
+        return false;
+    if (wait.ModeResult() != 0) {
+        emit PostAppStatusMessage(tr("Set Network Configuration failed"));
+        return false;
+    }
+    if (!offered) {
         emit PostAppStatusMessage(tr("Could not obtain IP address from DHCP"));
+        return false;
+    }
+    emit PostIpAddressOffered(netIf);
+    return true;
 }

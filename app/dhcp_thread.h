@@ -2,15 +2,17 @@
 
 #include "cmd_engine.h"
 
+#include <QList>
 #include <QThread>
 #include <atomic>
 #include <mutex>
 
 class CDhcpWait;
 
-// Switches one module interface to DHCP and waits, off the GUI thread, for the module to be
-// offered an address (CDhcpWait: up to 60 polls, 500 ms apart). The main window applies the offer
-// when PostIpAddressOffered arrives; finished() ends every wait.
+// Switches module interfaces to DHCP, one after the other, and waits, off the GUI thread, for the
+// module to be offered an address on each (CDhcpWait: up to 60 polls, 500 ms apart). The main
+// window applies an offer when PostIpAddressOffered arrives; finished() ends every wait. A module
+// that refuses the mode ends the waits at once with "Set Network Configuration failed".
 class DHCPThread : public QThread
 {
     Q_OBJECT
@@ -19,11 +21,15 @@ public:
     ~DHCPThread() override;
 
     void SetEngine(CCmdEngine* engine) { mEngine = engine; }
-    void SetNetIf(CCmdEngine::eNetIf_t netIf) { mNetIf = netIf; }
+    void SetNetIf(CCmdEngine::eNetIf_t netIf) { SetNetIfs({netIf}); }
+    // The interfaces the next wait switches, in this order.
+    void SetNetIfs(const QList<CCmdEngine::eNetIf_t>& netIfs);
+    QList<CCmdEngine::eNetIf_t> NetIfs() const;
 
-    // Starts a wait for the interface set with SetNetIf.
+    // Starts a wait for the interfaces set with SetNetIf or SetNetIfs.
     void StartWait();
-    // Ends a running wait at its next poll, without a report (used when the window goes away).
+    // Ends a running wait at its next poll, without a report (the window goes away, or the module
+    // it was started on is disconnected).
     void RequestStop();
 
 signals:
@@ -36,10 +42,12 @@ protected:
 private:
     // Publishes the running wait so that RequestStop reaches it; false when a stop came first.
     bool Attach(CDhcpWait* wait);
+    // One interface; false when the waits end here.
+    bool WaitOn(CCmdEngine* engine, CCmdEngine::eNetIf_t netIf);
 
     std::atomic<CCmdEngine*> mEngine{nullptr};
-    std::atomic<CCmdEngine::eNetIf_t> mNetIf{CCmdEngine::eNetIfControl};
-    std::mutex mWaitMutex;
-    CDhcpWait* mWait = nullptr;  // guarded by mWaitMutex
-    bool mStopRequested = false; // guarded by mWaitMutex
+    mutable std::mutex mWaitMutex;
+    QList<CCmdEngine::eNetIf_t> mNetIfs{CCmdEngine::eNetIfControl}; // guarded by mWaitMutex
+    CDhcpWait* mWait = nullptr;                                     // guarded by mWaitMutex
+    bool mStopRequested = false;                                    // guarded by mWaitMutex
 };

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -165,8 +166,12 @@ void MainWindow::CreateMenus()
     tips->setSizeGripEnabled(false);
     tips->setAutoFillBackground(true);
     tips->hide();
-    connect(tips, &QStatusBar::messageChanged, tips,
-            [tips](const QString& text) { tips->setVisible(!text.isEmpty()); });
+    // One text at a time: the tip hides the status line while it is shown.
+    connect(tips, &QStatusBar::messageChanged, tips, [this, tips](const QString& text) {
+        tips->setVisible(!text.isEmpty());
+        tips->raise();
+        ui.mGlobalStatusLabel->setVisible(text.isEmpty());
+    });
 }
 
 void MainWindow::LoadSettings()
@@ -215,6 +220,7 @@ void MainWindow::BuildMainForm()
     ui.mUpdateAllButton->hide();
     resize(709, 537 + mMenuBarHeight);
     ui.mImageSafebootModeLabel->hide();
+    ui.mGlobalStatusLabel->setWordWrap(true);
 }
 
 void MainWindow::ConnectThreads()
@@ -352,6 +358,18 @@ void MainWindow::SetStatusText(const QString& text)
 {
     QMutexLocker lock(&mStatusMutex);
     ui.mGlobalStatusLabel->setText(text);
+    FitStatusLine();
+}
+
+void MainWindow::FitStatusLine()
+{
+    // A text longer than the line wraps, and the window grows by the lines it needs.
+    QLabel* label = ui.mGlobalStatusLabel;
+    const int height = std::max(kStatusLineHeight, label->heightForWidth(label->width()));
+    if (height == label->height())
+        return;
+    label->resize(label->width(), height);
+    resize(width(), label->y() + height + kStatusLineMargin);
 }
 
 void MainWindow::PostDeviceAddedList(QStringList deviceNameList, QIntList deviceIndexList, QStringList serialIDList)
@@ -391,6 +409,9 @@ void MainWindow::MainWindowDeviceSelect(int index)
 
 void MainWindow::DisconnectModule()
 {
+    // A DHCP wait belongs to the module it started on.
+    mDHCPThread.RequestStop();
+    ++mConnectionCount;
     // An update worker may close the port too: port changes go under the engine's lock.
     auto lock = mCmdEngine->LockTransactions();
     mAppIF->NotifyDisconnection();
@@ -495,6 +516,7 @@ void MainWindow::NewConnection()
     if (mUpdateSequence && mUpdateSequence->ApplyDeferredReset(mLastConnectedSerialNumber))
         mResetUpdateOnReconnect = mUpdateSequence->GetResetUpdateOnReconnect();
 
+    mPollBackoff.Reset();
     UpdateControls();
     mNetworkConfigModified = false;
     mMediaNetworkConfigModified = false;
@@ -585,7 +607,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
     if (mStatusTimer)
         mStatusTimer->stop();
     SaveSettings();
-    if (mCmdEngine)
+    // The transfer holds the module until it ends: the window closes without waiting for it.
+    if (mCmdEngine && !mUpdating)
         DisconnectModule();
     QMainWindow::closeEvent(event);
 }

@@ -7,6 +7,7 @@
 #include "error_report_if.h"
 #include "qint_list.h"
 #include "reconnect_thread.h"
+#include "status_poll_backoff.h"
 #include "update_cleanup_thread.h"
 #include "update_firmware_thread.h"
 #include "update_history_recorder.h"
@@ -31,6 +32,7 @@ class CAppIF;
 class CDeviceIF;
 class QAction;
 class QPushButton;
+class QSettings;
 class QSplashScreen;
 class QTimer;
 
@@ -156,6 +158,9 @@ private:
     // A scan disconnects the module: while an update talks to it, only the reconnection may scan.
     bool MayScan() const { return !mUpdating || mReconnecting; }
     void SetStatusText(const QString& text);
+    void FitStatusLine();
+    static constexpr int kStatusLineHeight = 20; // the form's one line
+    static constexpr int kStatusLineMargin = 4;  // below it, to the window's edge
 
     // Page refresh and status polling.
     static int PageIndex(int type) { return (type >= 1 && type <= 4) ? type : 0; }
@@ -166,6 +171,7 @@ private:
     void RefreshSelectors(DevicePage& page, bool connected);
     void RefreshEnabledStates(DevicePage& page);
     void RefreshStatus();
+    void NotePollOutcome();
     QString ModuleTypeName(int type) const;
 
     // Reading of the network values into the device model and their display.
@@ -179,11 +185,20 @@ private:
     void NetworkConfigurationModified(const NetworkTab& tab, bool& modifiedFlag);
     void ApplyNetworkConfig(QComboBox* modeComboBox, QLineEdit* ipAddressLineEdit, QLineEdit* subnetMaskLineEdit,
                             QLineEdit* gatewayIpLineEdit, CCmdEngine::eNetIf_t netIf);
-    void StartDhcp(CCmdEngine::eNetIf_t netIf);
+    // The checks and the confirmation of a network change; the static values come back normalised.
+    // False when a value is refused or the user cancels.
+    bool ConfirmNetworkChange(CCmdEngine::eNetIf_t netIf, bool isStatic, QString& address, QString& mask,
+                              QString& gateway);
+    bool& ModifiedFlag(CCmdEngine::eNetIf_t netIf);
+    void StartDhcp(const QList<CCmdEngine::eNetIf_t>& netIfs);
+    // Applies a settings file's group (positioned) as the network tabs would, with their checks.
+    void ApplySettingsFile(QSettings& settings);
     void OpenWebPage(CCmdEngine::eNetIf_t netIf);
     void UpdatePushButtonChanged();
     void ShowUpdatingPage();
     void InfoSetPushButtonChanged(const DevicePage& page);
+    // While an update runs: posts that module data cannot change and returns true.
+    bool RefusedDuringUpdate();
 
 public:
     // Shared with the workers and the page logic of the other window source files.
@@ -232,6 +247,13 @@ public:
     CUpdateHistoryRecorder mUpdateHistory; // the update history entry of the running update
 
     bool mRefreshingStatus = false;
+    // Connections made so far, and the one the DHCP wait was started on.
+    int mConnectionCount = 0;
+    int mDhcpConnection = -1;
+    // The status polling of a module that stopped answering: a poll ends at its first time-out
+    // and the next waits a pause.
+    StatusPollBackoff mPollBackoff;
+    bool mPollTimedOut = false;
     std::atomic<int> mWorkerEnds{0}; // workers' finished() count, for StopWorkers
 
     DiscoverThread mDiscoverThread;

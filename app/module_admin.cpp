@@ -14,12 +14,18 @@ enum class NameStep { Show, Refresh };
 
 } // namespace
 
+bool MainWindow::RefusedDuringUpdate()
+{
+    if (!mUpdating)
+        return false;
+    PostAppStatusMessage(tr("Changing Module data disabled during firmware update."));
+    return true;
+}
+
 void MainWindow::QlixInfoSetPushButtonChanged(QPushButton* button, QLineEdit* nameLineEdit)
 {
-    if (mUpdating) {
-        PostAppStatusMessage(tr("Changing Module data disabled during firmware update."));
+    if (RefusedDuringUpdate())
         return;
-    }
 
     // The name goes to the module exactly as typed; a blank field only brings the module's name back.
     QString moduleName;
@@ -59,6 +65,9 @@ void MainWindow::QlixInfoSetPushButtonChanged(QPushButton* button, QLineEdit* na
 
 void MainWindow::QlixDisableAuthenticationPushButtonChanged()
 {
+    // The transfer holds the module: asking it anything would wait for the whole transfer.
+    if (RefusedDuringUpdate())
+        return;
     if (!mCmdEngine || !mCmdEngine->IsConnected())
         return;
     bool enabled = false;
@@ -76,14 +85,23 @@ void MainWindow::QlixDisableAuthenticationPushButtonChanged()
                        "default value?"),
                     false))
         return;
-    mCmdEngine->SetWebAuthEnabled(false);
-    mCmdEngine->ResetWebPassword();
+    QString failure;
+    if (const int result = mCmdEngine->SetWebAuthEnabled(false))
+        failure = tr("Disabling authentication failed with error %1.").arg(result);
+    else if (const int reset = mCmdEngine->ResetWebPassword())
+        failure = tr("Authentication disabled, but resetting the password failed with error %1.").arg(reset);
+    if (!failure.isEmpty()) {
+        QMessageBox::warning(this, tr("Web Access Authentication"), failure, QMessageBox::Ok);
+        return;
+    }
     QMessageBox::information(this, tr("Web Access Authentication"),
                              tr("Authentication disabled and password reset to factory default."), QMessageBox::Ok);
 }
 
 bool MainWindow::Revert()
 {
+    if (RefusedDuringUpdate())
+        return true;
     if (!mCmdEngine || !mCmdEngine->IsConnected())
         return true;
     if (!ConfirmBox(this, QMessageBox::Warning, tr("Confirm Factory Reset"),

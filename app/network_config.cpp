@@ -18,7 +18,7 @@ namespace {
 constexpr int kDhcpIndex = 0;
 
 struct AddressCheck {
-    QLineEdit* edit;
+    QString value;
     const char* title;
     const char* text;
 };
@@ -46,68 +46,86 @@ void MainWindow::NetworkConfigurationModified(const NetworkTab& tab, bool& modif
     tab.gatewayIpLineEdit->setReadOnly(dhcp);
 }
 
+bool MainWindow::ConfirmNetworkChange(CCmdEngine::eNetIf_t netIf, bool isStatic, QString& address, QString& mask,
+                                      QString& gateway)
+{
+    const bool media = netIf == CCmdEngine::eNetIfMedia;
+    if (isStatic) {
+        // "192.168.001.010" is the address the user means: sent and checked without the zeros.
+        address = CAddressChecks::WithoutLeadingZeros(address);
+        mask = CAddressChecks::WithoutLeadingZeros(mask);
+        gateway = CAddressChecks::WithoutLeadingZeros(gateway);
+        std::vector<AddressCheck> checks = {
+            {address, QT_TR_NOOP("Bogus IP Address"), QT_TR_NOOP("Invalid IP Address:\n\n%1")},
+            {mask, QT_TR_NOOP("Bogus Subnet Mask"), QT_TR_NOOP("Invalid subnet mask:\n\n%1")},
+        };
+        // The media LAN may go without a gateway, but not with a half-typed one.
+        if (!media || !gateway.isEmpty())
+            checks.push_back(
+                {gateway, QT_TR_NOOP("Bogus Gateway Address"), QT_TR_NOOP("Invalid gateway address:\n\n%1")});
+        for (const AddressCheck& check : checks) {
+            if (!CAddressChecks::IsHostAddress(check.value)) {
+                QMessageBox::warning(this, tr(check.title), tr(check.text).arg(check.value), QMessageBox::Ok);
+                return false;
+            }
+        }
+    } else {
+        address = tr("To be determined by DHCP");
+        mask = address;
+        gateway = address;
+    }
+    const QString moduleName = mCmdEngine ? ModuleDisplayName(ModuleTypeName(mCmdEngine->GetModuleId())) : QString();
+    const QString text = ConfirmationText(moduleName, media, isStatic, address, mask, gateway);
+    return ConfirmBox(this, QMessageBox::Warning, tr("Network Change Confirmation"), text);
+}
+
 void MainWindow::ApplyNetworkConfig(QComboBox* modeComboBox, QLineEdit* ipAddressLineEdit,
                                     QLineEdit* subnetMaskLineEdit, QLineEdit* gatewayIpLineEdit,
                                     CCmdEngine::eNetIf_t netIf)
 {
-    const bool media = netIf == CCmdEngine::eNetIfMedia;
     const bool isStatic = modeComboBox->currentIndex() != kDhcpIndex;
-
-    QString address = tr("To be determined by DHCP");
-    QString mask = address;
-    QString gateway = address;
-    if (isStatic) {
-        std::vector<AddressCheck> checks = {
-            {ipAddressLineEdit, QT_TR_NOOP("Bogus IP Address"), QT_TR_NOOP("Invalid IP Address:\n\n%1")},
-            {subnetMaskLineEdit, QT_TR_NOOP("Bogus Subnet Mask"), QT_TR_NOOP("Invalid subnet mask:\n\n%1")},
-        };
-        // The media LAN may go without a gateway.
-        if (!media)
-            checks.push_back(
-                {gatewayIpLineEdit, QT_TR_NOOP("Bogus Gateway Address"), QT_TR_NOOP("Invalid gateway address:\n\n%1")});
-        for (const AddressCheck& check : checks) {
-            if (!CAddressChecks::IsHostAddress(check.edit->text())) {
-                QMessageBox::warning(this, tr(check.title), tr(check.text).arg(check.edit->text()), QMessageBox::Ok);
-                return;
-            }
-        }
-        address = ipAddressLineEdit->text().trimmed();
-        mask = subnetMaskLineEdit->text().trimmed();
-        gateway = gatewayIpLineEdit->text().trimmed();
-    }
-
-    const QString moduleName = mCmdEngine ? ModuleDisplayName(ModuleTypeName(mCmdEngine->GetModuleId())) : QString();
-    const QString text = ConfirmationText(moduleName, media, isStatic, address, mask, gateway);
-    if (!ConfirmBox(this, QMessageBox::Warning, tr("Network Change Confirmation"), text))
+    QString address = ipAddressLineEdit->text();
+    QString mask = subnetMaskLineEdit->text();
+    QString gateway = gatewayIpLineEdit->text();
+    if (!ConfirmNetworkChange(netIf, isStatic, address, mask, gateway))
         return;
 
-    if (modeComboBox->currentIndex() == kDhcpIndex) {
-        StartDhcp(netIf);
+    if (!isStatic) {
+        StartDhcp({netIf});
         return;
     }
     if (!mCmdEngine || !mCmdEngine->IsConnected())
         return;
     const int result = mCmdEngine->SetNetworkConfig(netIf, address, mask, gateway);
     PostAppStatusMessage(result != 0 ? tr("Set Network Configuration failed") : tr("Connected to module"));
-    (media ? mMediaNetworkConfigModified : mNetworkConfigModified) = false;
+    // A refused apply keeps what the user typed for another try.
+    if (result == 0)
+        ModifiedFlag(netIf) = false;
     UpdateControls();
 }
 
-void MainWindow::StartDhcp(CCmdEngine::eNetIf_t netIf)
+bool& MainWindow::ModifiedFlag(CCmdEngine::eNetIf_t netIf)
+{
+    return netIf == CCmdEngine::eNetIfMedia ? mMediaNetworkConfigModified : mNetworkConfigModified;
+}
+
+void MainWindow::StartDhcp(const QList<CCmdEngine::eNetIf_t>& netIfs)
 {
     if (mDHCPThread.isRunning()) {
         PostAppStatusMessage(tr("DHCP Service is already running"));
         return;
     }
     // The status polling pauses while the wait runs (StatusTimer); ObtainIpFromDHCPComplete
-    // refreshes the page when it ends.
-    mDHCPThread.SetNetIf(netIf);
+    // refreshes the page when it ends. The wait belongs to this connection (DisconnectModule).
+    mDhcpConnection = mConnectionCount;
+    mDHCPThread.SetNetIfs(netIfs);
     mDHCPThread.StartWait();
 }
 
 void MainWindow::PostIpAddressOffered(CCmdEngine::eNetIf_t netIf)
 {
-    if (!mCmdEngine)
+    // An offer from a wait of an earlier connection never reaches the module connected now.
+    if (!mCmdEngine || mDhcpConnection != mConnectionCount)
         return;
     // Read and raise the apply counter as one step, so no other transaction comes between.
     auto lock = mCmdEngine->LockTransactions();
@@ -117,8 +135,11 @@ void MainWindow::PostIpAddressOffered(CCmdEngine::eNetIf_t netIf)
 
 void MainWindow::ObtainIpFromDHCPComplete()
 {
-    mNetworkConfigModified = false;
-    mMediaNetworkConfigModified = false;
+    // Only the interfaces the wait switched lose their edits; the other keeps what was typed.
+    if (mDhcpConnection == mConnectionCount) {
+        for (CCmdEngine::eNetIf_t netIf : mDHCPThread.NetIfs())
+            ModifiedFlag(netIf) = false;
+    }
     UpdateControls();
 }
 
@@ -132,6 +153,8 @@ void MainWindow::QlixUPnPEnableComboBoxChanged(int index)
 
 void MainWindow::OpenWebPage(CCmdEngine::eNetIf_t netIf)
 {
+    if (RefusedDuringUpdate())
+        return;
     QString address;
     if (mCmdEngine)
         mCmdEngine->GetIpAddress(netIf, address);

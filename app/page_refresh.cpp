@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -42,6 +43,18 @@ void SetInterfaceEnabled(NetworkTab& tab, bool connected)
     tab.gatewayIpStatus->setVisible(connected);
     // The media tab has no UPnP switch: its status stays hidden with its hidden combo.
     tab.uPnPEnableStatus->setVisible(connected && !tab.uPnPEnableComboBox->isHidden());
+}
+
+// Without a module the network tab shows nothing of the module that was removed. Not a user edit.
+void ClearNetworkFields(NetworkTab& tab)
+{
+    for (QLineEdit* edit :
+         {tab.ipAddressLineEdit, tab.subnetMaskLineEdit, tab.gatewayIpLineEdit, tab.macAddressLineEdit}) {
+        const QSignalBlocker quiet(edit);
+        edit->clear();
+    }
+    for (QLabel* label : {tab.modeStatus, tab.ipAddressStatus, tab.subnetMaskStatus, tab.gatewayIpStatus})
+        label->clear();
 }
 
 } // namespace
@@ -90,6 +103,7 @@ bool MainWindow::RefreshUnknownPageHeader(DevicePage& page)
     page.infoTypeLineEdit->clear();
     page.infoNameLineEdit->clear();
     page.infoAuthenticationLineEdit->clear();
+    ClearNetworkFields(page.control);
     page.control.lanStatusLabel->hide();
     page.imageUSBStatusLabel->hide();
     // Without a module the network fields stay disabled and the status labels hidden.
@@ -170,14 +184,16 @@ void MainWindow::StatusTimer()
 void MainWindow::RefreshStatus()
 {
     // Reading values may refresh the controls, which asks for a status refresh again: one is enough.
-    if (mRefreshingStatus)
+    if (mRefreshingStatus || !mPollBackoff.MayPoll())
         return;
     mRefreshingStatus = true;
 
     DevicePage& page = PageOf(mModuleType);
+    mPollTimedOut = false;
     if (mModuleType == 3 || mModuleType == 4)
         GetParameterValuesQlixIP();
     GetParameterValuesQlix();
+    NotePollOutcome();
     ShowNetworkStatus(page);
     if (page.hasMedia())
         ShowMediaNetworkStatus(page);
@@ -185,4 +201,16 @@ void MainWindow::RefreshStatus()
         page.updatePushButton->setEnabled(false);
 
     mRefreshingStatus = false;
+}
+
+void MainWindow::NotePollOutcome()
+{
+    if (mPollTimedOut) {
+        mPollBackoff.TimedOut();
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(mPollBackoff.Pause()).count();
+        SetStatusText(tr("Module is not answering; trying again in %1 s").arg(seconds));
+        return;
+    }
+    if (mPollBackoff.Answered())
+        SetStatusText(tr("Connected to module"));
 }

@@ -2,20 +2,52 @@
 #include "main_window.h"
 
 #include "device_if.h"
+#include "qlix_ip.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QSaveFile>
 #include <QSettings>
+#include <QTemporaryDir>
 
 namespace {
 
-void ShowCannotOpen(QWidget* parent, const QFile& file)
+constexpr int kDhcpMode = 1;
+
+void ShowCannotOpen(QWidget* parent, const QString& path, const QString& error)
 {
     QMessageBox::warning(parent, MainWindow::tr("YLO Qlix-Setup"),
-                         MainWindow::tr("Cannot open file %1:\n%2.").arg(file.fileName(), file.errorString()),
-                         QMessageBox::Ok);
+                         MainWindow::tr("Cannot open file %1:\n%2.").arg(path, error), QMessageBox::Ok);
+}
+
+// The settings-file keys of one interface and the model's values used where the file has none.
+struct FileInterface {
+    CCmdEngine::eNetIf_t netIf;
+    const char* modeKey;
+    const char* addressKey;
+    const char* maskKey;
+    const char* gatewayKey;
+    int mode;
+    QString address;
+    QString mask;
+    QString gateway;
+};
+
+// The interfaces a file applies to the model's module, in the order they are written.
+QList<FileInterface> FileInterfaces(CDeviceIF* device)
+{
+    QList<FileInterface> interfaces;
+    if (auto* twoLan = dynamic_cast<CQlixIP*>(device))
+        interfaces.append({CCmdEngine::eNetIfMedia, "_mediaIpMode", "_mediaIpAddress", "_mediaSubnetMask",
+                           "_mediaGatewayAddress", twoLan->GetMediaIpMode(), twoLan->GetMediaIpAddress(),
+                           twoLan->GetMediaSubnetMask(), twoLan->GetMediaGatewayAddress()});
+    if (auto* model = dynamic_cast<CQlix*>(device))
+        interfaces.append({CCmdEngine::eNetIfControl, "_ipMode", "_ipAddress", "_subnetMask", "_gatewayAddress",
+                           model->GetIpMode(), model->GetIpAddress(), model->GetSubnetMask(),
+                           model->GetGatewayAddress()});
+    return interfaces;
 }
 
 } // namespace
@@ -28,20 +60,36 @@ bool MainWindow::Save()
     if (path.isEmpty())
         return false;
 
-    QFile file(path);
-    if (!file.open(QFile::WriteOnly | QFile::Text | QFile::Truncate)) {
-        ShowCannotOpen(this, file);
+    // The settings go to a temporary file beside the chosen one that replaces it only once it is
+    // complete: a failure keeps the old file as it was.
+    QSaveFile file(path);
+    if (!file.open(QFile::WriteOnly | QFile::Text)) {
+        ShowCannotOpen(this, path, file.errorString());
         return false;
     }
+    QTemporaryDir scratch;
+    const QString scratchPath = scratch.filePath("settings.ini");
     {
-        QSettings settings(path, QSettings::IniFormat);
+        QSettings settings(scratchPath, QSettings::IniFormat);
         if (mCmdEngine && mCmdEngine->IsConnected() && mDevice) {
             settings.beginGroup(name);
             mDevice->SaveSettings(&settings);
             settings.endGroup();
         }
-    } // the settings are written here
-    file.close();
+        settings.sync();
+    }
+    // Without a module nothing is written and the file is left empty.
+    QFile written(scratchPath);
+    QByteArray bytes;
+    const bool read = !written.exists() || written.open(QFile::ReadOnly);
+    if (written.isOpen())
+        bytes = written.readAll();
+    if (!scratch.isValid() || !read || file.write(bytes) < 0 || !file.commit()) {
+        const QString error = file.error() != QFileDevice::NoError ? file.errorString() : written.errorString();
+        file.cancelWriting();
+        ShowCannotOpen(this, path, error);
+        return false;
+    }
     return true;
 }
 
@@ -51,22 +99,51 @@ void MainWindow::Open()
     if (path.isEmpty())
         return;
     // Applying a file writes the module's network settings: not while an update owns the module.
-    if (mUpdating) {
-        PostAppStatusMessage(tr("Changing Module data disabled during firmware update."));
+    if (RefusedDuringUpdate())
         return;
-    }
 
     const QString name = ModuleTypeName(mModuleType);
     QFile file(path);
     if (!file.open(QFile::ReadOnly | QFile::Text)) {
-        ShowCannotOpen(this, file);
+        ShowCannotOpen(this, path, file.errorString());
         return;
     }
     QSettings settings(path, QSettings::IniFormat);
     if (!mCmdEngine || !mCmdEngine->IsConnected() || !mDevice)
         return;
     settings.beginGroup(name);
-    mDevice->RestoreSettings(&settings);
+    ApplySettingsFile(settings);
     settings.endGroup();
     UpdateControls();
+}
+
+void MainWindow::ApplySettingsFile(QSettings& settings)
+{
+    // Each interface goes through the checks and the confirmation of the network tabs; DHCP
+    // interfaces through the DHCP flow once the static ones are written.
+    QList<CCmdEngine::eNetIf_t> dhcp;
+    for (const FileInterface& lan : FileInterfaces(mDevice)) {
+        const bool isStatic = settings.value(lan.modeKey, lan.mode).toInt() != kDhcpMode;
+        QString address = settings.value(lan.addressKey, lan.address).toString();
+        QString mask = settings.value(lan.maskKey, lan.mask).toString();
+        QString gateway = settings.value(lan.gatewayKey, lan.gateway).toString();
+        if (!ConfirmNetworkChange(lan.netIf, isStatic, address, mask, gateway))
+            continue;
+        if (!isStatic) {
+            dhcp.append(lan.netIf);
+            continue;
+        }
+        if (mCmdEngine->SetNetworkConfig(lan.netIf, address, mask, gateway) != 0) {
+            PostAppStatusMessage(tr("Set Network Configuration failed"));
+            return;
+        }
+        PostAppStatusMessage(tr("Connected to module"));
+    }
+    if (settings.contains("_UPnPHostEnabled") &&
+        mCmdEngine->SetUPnPHostEnabled(CCmdEngine::eNetIfControl, settings.value("_UPnPHostEnabled").toInt() != 0)) {
+        PostAppStatusMessage(tr("Set UPnP failed"));
+        return;
+    }
+    if (!dhcp.isEmpty())
+        StartDhcp(dhcp);
 }

@@ -62,3 +62,22 @@ bool CAddressChecks::IsValidSubnetMask(const QString& text)
 {
     return MatchesSubnetMaskPattern(text) && IsHostAddress(text);
 }
+
+QString CAddressChecks::WithoutLeadingZeros(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    const QStringList parts = trimmed.split(QLatin1Char('.'));
+    if (parts.size() != 4)
+        return trimmed;
+    QStringList numbers;
+    for (const QString& part : parts) {
+        if (part.isEmpty() || part.size() > 3)
+            return trimmed;
+        for (QChar c : part) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return trimmed;
+        }
+        numbers << QString::number(part.toInt());
+    }
+    return numbers.join(QLatin1Char('.'));
+}

@@ -22,6 +22,10 @@ public:
     // An IPv4 or IPv6 host address after trimming surrounding white space.
     static bool IsHostAddress(const QString& text);
 
+    // Dotted decimal text with its leading zeros dropped ("192.168.001.010" -> "192.168.1.10") after
+    // trimming; any other text is returned trimmed and otherwise unchanged.
+    static QString WithoutLeadingZeros(const QString& text);
+
     // What an address, gateway or mask must pass to be applied: the pattern and the host test.
     static bool IsValidIpAddress(const QString& text);
     static bool IsValidSubnetMask(const QString& text);

@@ -9,7 +9,9 @@ CDhcpWait::CDhcpWait(CCmdEngine* engine, CCmdEngine::eNetIf_t netIf) : mEngine(e
 bool CDhcpWait::WaitForOffer()
 {
     constexpr int kDhcpMode = 1;
-    mEngine->SetIpMode(mNetIf, kDhcpMode);
+    mModeResult = mEngine->SetIpMode(mNetIf, kDhcpMode);
+    if (mModeResult != 0)
+        return false;
     for (int attempt = 0; attempt < kPollCount; ++attempt) {
         std::this_thread::sleep_for(kPollInterval);
         if (mStopRequested.load() || !mEngine->IsConnected())

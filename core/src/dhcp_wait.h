@@ -17,20 +17,23 @@ public:
 
     CDhcpWait(CCmdEngine* engine, CCmdEngine::eNetIf_t netIf);
 
-    // Writes the DHCP mode (result not checked) and polls the offered address up to kPollCount
+    // Writes the DHCP mode and polls the offered address up to kPollCount
     // times, kPollInterval apart. True when a valid IPv4 address was offered; the address is then
     // in GetOfferedAddress(). Ends early (false) when the engine loses its connection or a stop is
-    // requested.
+    // requested, and at once when the module refuses the mode (ModeResult() then says why).
     bool WaitForOffer();
     // Reads the interface's apply counter and writes it back plus 1. 0 or the failing result.
     int ApplyOffer();
 
     void RequestStop() { mStopRequested.store(true); }
     QString GetOfferedAddress() const { return mOffered; }
+    // The result of the mode write: 0, or the module's refusal.
+    int ModeResult() const { return mModeResult; }
 
 private:
     CCmdEngine* mEngine;
     CCmdEngine::eNetIf_t mNetIf;
     QString mOffered; // the last value read successfully
+    int mModeResult = 0;
     std::atomic<bool> mStopRequested{false};
 };

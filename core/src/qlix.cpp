@@ -33,18 +33,36 @@ void CQlix::SaveInterface(QSettings* settings, const InterfaceKeys& keys, const 
     settings->setValue(QLatin1String(keys.gateway), values.gateway);
 }
 
-void CQlix::RestoreInterface(QSettings* settings, const InterfaceKeys& keys, const InterfaceValues& values,
+bool CQlix::RestoreInterface(QSettings* settings, const InterfaceKeys& keys, const InterfaceValues& values,
                              CCmdEngine::eNetIf_t netIf)
 {
     values.mode = ReadInt(settings, keys.mode, values.mode);
     if (values.mode == kDhcpMode) {
-        mEngine->SetIpMode(netIf, kDhcpMode);
-        return;
+        mDhcpInterfaces.append(netIf);
+        return true;
     }
     values.address = ReadText(settings, keys.address, values.address);
     values.mask = ReadText(settings, keys.mask, values.mask);
     values.gateway = ReadText(settings, keys.gateway, values.gateway);
-    mEngine->SetNetworkConfig(netIf, values.address, values.mask, values.gateway);
+    if (const int result = mEngine->SetNetworkConfig(netIf, values.address, values.mask, values.gateway))
+        return Refused(netIf == CCmdEngine::eNetIfMedia ? QStringLiteral("media LAN network configuration")
+                                                        : QStringLiteral("control LAN network configuration"),
+                       result);
+    return true;
+}
+
+bool CQlix::Refused(const QString& item, int result)
+{
+    mRefusedItem = item;
+    mRefusedResult = result;
+    return false;
+}
+
+void CQlix::ClearRestoreOutcome()
+{
+    mDhcpInterfaces.clear();
+    mRefusedItem.clear();
+    mRefusedResult = 0;
 }
 
 const CQlix::InterfaceKeys CQlix::kControlKeys{"_ipMode", "_ipAddress", "_subnetMask", "_gatewayAddress"};
@@ -57,9 +75,17 @@ bool CQlix::SaveSettings(QSettings* settings)
 
 bool CQlix::RestoreSettings(QSettings* settings)
 {
-    RestoreInterface(settings, kControlKeys, {mIpMode, mIpAddress, mSubnetMask, mGatewayAddress},
-                     CCmdEngine::eNetIfControl);
+    ClearRestoreOutcome();
+    return RestoreControl(settings);
+}
+
+bool CQlix::RestoreControl(QSettings* settings)
+{
+    if (!RestoreInterface(settings, kControlKeys, {mIpMode, mIpAddress, mSubnetMask, mGatewayAddress},
+                          CCmdEngine::eNetIfControl))
+        return false;
     mUPnPHostEnabled = ReadInt(settings, "_UPnPHostEnabled", mUPnPHostEnabled ? 1 : 0) != 0;
-    mEngine->SetUPnPHostEnabled(CCmdEngine::eNetIfControl, mUPnPHostEnabled);
+    if (const int result = mEngine->SetUPnPHostEnabled(CCmdEngine::eNetIfControl, mUPnPHostEnabled))
+        return Refused(QStringLiteral("UPnP setting"), result);
     return true;
 }

@@ -3,6 +3,7 @@
 #include "cmd_engine.h"
 #include "device_if.h"
 
+#include <QList>
 #include <QString>
 
 // Device model of a module with one LAN (module types 0, 1 and 2).
@@ -13,7 +14,15 @@ public:
     ~CQlix() override;
 
     bool SaveSettings(QSettings* settings) override;
+    // Stops at the first write the module refuses and returns false; RefusedItem names it.
     bool RestoreSettings(QSettings* settings) override;
+
+    // After RestoreSettings: the interfaces the file puts in DHCP mode, in the order met. Their mode
+    // is not written here: the DHCP flow writes it, waits for the offer and raises the counter.
+    const QList<CCmdEngine::eNetIf_t>& DhcpInterfaces() const { return mDhcpInterfaces; }
+    // After a RestoreSettings that returned false: what the module refused, and its result code.
+    const QString& RefusedItem() const { return mRefusedItem; }
+    int RefusedResult() const { return mRefusedResult; }
 
     int GetIpMode() const { return mIpMode; }
     void SetIpMode(int value) { mIpMode = value; }
@@ -52,8 +61,14 @@ protected:
     static const InterfaceKeys kControlKeys;
 
     static void SaveInterface(QSettings* settings, const InterfaceKeys& keys, const InterfaceValues& values);
-    void RestoreInterface(QSettings* settings, const InterfaceKeys& keys, const InterfaceValues& values,
+    // False when the module refused the configuration (recorded as the refused item).
+    bool RestoreInterface(QSettings* settings, const InterfaceKeys& keys, const InterfaceValues& values,
                           CCmdEngine::eNetIf_t netIf);
+    // The control LAN and the UPnP switch of RestoreSettings.
+    bool RestoreControl(QSettings* settings);
+    // Records a refused write; returns false.
+    bool Refused(const QString& item, int result);
+    void ClearRestoreOutcome();
 
     int mIpMode = 0;
     QString mIpAddress;
@@ -64,4 +79,8 @@ protected:
     bool mLinkUp = false;
     bool mWebAuthEnabled = false;
     QString mSystemName;
+
+    QList<CCmdEngine::eNetIf_t> mDhcpInterfaces;
+    QString mRefusedItem;
+    int mRefusedResult = 0;
 };

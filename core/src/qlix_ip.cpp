@@ -16,7 +16,9 @@ bool CQlixIP::SaveSettings(QSettings* settings)
 bool CQlixIP::RestoreSettings(QSettings* settings)
 {
     // The media LAN is written before the control LAN.
-    RestoreInterface(settings, kMediaKeys, {mMediaIpMode, mMediaIpAddress, mMediaSubnetMask, mMediaGatewayAddress},
-                     CCmdEngine::eNetIfMedia);
-    return CQlix::RestoreSettings(settings);
+    ClearRestoreOutcome();
+    if (!RestoreInterface(settings, kMediaKeys, {mMediaIpMode, mMediaIpAddress, mMediaSubnetMask, mMediaGatewayAddress},
+                          CCmdEngine::eNetIfMedia))
+        return false;
+    return RestoreControl(settings);
 }

@@ -52,3 +52,22 @@ TEST(AddressChecks, PatternsMatchTheWholeText)
 }
 
 } // namespace
+
+TEST(AddressChecks, LeadingZerosAreDroppedFromDottedDecimalOnly)
+{
+    const struct {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"192.168.001.010", "192.168.1.10"},
+        {" 010.000.000.001 ", "10.0.0.1"},
+        {"10.0.0.1", "10.0.0.1"},
+        {"10.0.", "10.0."},           // half typed: left for the checks to refuse
+        {"1.2.3.0004", "1.2.3.0004"}, // more than three digits
+        {"fe80::1", "fe80::1"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CAddressChecks::WithoutLeadingZeros(c.text), QString(c.expected)) << c.text;
+    EXPECT_TRUE(CAddressChecks::IsHostAddress(CAddressChecks::WithoutLeadingZeros("192.168.001.010")));
+}

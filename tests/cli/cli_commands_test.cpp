@@ -289,6 +289,70 @@ TEST_F(CliCommand, ModuleChoiceAndRefusals)
     EXPECT_EQ(Param(kZorLink, "name"), "Desk");
 }
 
+// Writes the module refuses end restore and net dhcp with exit 1 naming what was refused.
+TEST_F(CliCommand, RefusedWritesAreNeverReportedAsSuccess)
+{
+    const QString zor = QString::fromStdString(kZorLink);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("zor.ini");
+    {
+        QSettings file(path, QSettings::IniFormat);
+        file.beginGroup("ZORLINK");
+        file.setValue("_ipMode", "2");
+        file.setValue("_ipAddress", "192.168.44.4");
+        file.setValue("_subnetMask", "255.255.255.0");
+        file.setValue("_gatewayAddress", "192.168.44.1");
+        file.setValue("_UPnPHostEnabled", 1);
+    }
+    const struct {
+        const char* fault; // a parameter the module refuses
+        const char* item;  // named in the message
+    } cases[] = {
+        {"258", "the module refused the control LAN network configuration"},
+        {"269", "the module refused the UPnP setting"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        ASSERT_TRUE(sSim->SetFaults(kZorLink, std::string("status=") + c.fault + ":2"));
+        const CliRun restore = RunCli({"--json", "--serial", zor, "restore", path});
+        ASSERT_TRUE(sSim->SetFaults(kZorLink, std::string("status=") + c.fault + ":0"));
+        EXPECT_EQ(restore.exitCode, 1);
+        EXPECT_FALSE(restore.Document()["ok"].toBool(true));
+        EXPECT_EQ(restore.Document()["result"].toInt(), 8);
+        EXPECT_TRUE(restore.err.contains(c.item)) << restore.err.toStdString();
+    }
+
+    // A refused mode write ends the DHCP switch at once, before any poll for an offer.
+    ASSERT_TRUE(sSim->SetParam(kZorLink, "mode", "2"));
+    ASSERT_TRUE(sSim->SetFaults(kZorLink, "status=257:2"));
+    const CliRun dhcp = RunCli({"--json", "--serial", zor, "net", "dhcp"});
+    ASSERT_TRUE(sSim->SetFaults(kZorLink, "status=257:0"));
+    EXPECT_EQ(dhcp.exitCode, 1);
+    EXPECT_EQ(dhcp.Document()["result"].toInt(), 8);
+    EXPECT_TRUE(dhcp.err.contains("Set Network Configuration failed")) << dhcp.err.toStdString();
+    EXPECT_FALSE(dhcp.err.contains("Could not obtain")) << dhcp.err.toStdString();
+    EXPECT_EQ(Param(kZorLink, "mode"), "2");
+}
+
+// A file saved in DHCP mode takes effect: the module is switched, takes the offer, applies it.
+TEST_F(CliCommand, RestoreInDhcpModeTakesTheOfferedAddress)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("zor-dhcp.ini");
+    {
+        QSettings file(path, QSettings::IniFormat);
+        file.setValue("ZORLINK/_ipMode", "1");
+    }
+    ASSERT_TRUE(sSim->SetParam(kZorLink, "mode", "2"));
+    const int countBefore = std::stoi(Param(kZorLink, "applycount"));
+    const CliRun restore = RunCli({"--json", "--serial", QString::fromStdString(kZorLink), "restore", path});
+    ASSERT_EQ(restore.exitCode, 0) << restore.err.toStdString();
+    EXPECT_EQ(Param(kZorLink, "mode"), "1");
+    EXPECT_EQ(std::stoi(Param(kZorLink, "applycount")), countBefore + 1);
+    EXPECT_FALSE(Param(kZorLink, "dhcpaddress").empty());
+    EXPECT_EQ(Param(kZorLink, "address"), Param(kZorLink, "dhcpaddress"));
+}
+
 // Bad command lines and bad input: exit 2, a message, and not one request to any module.
 TEST_F(CliCommand, UsageErrorsSendNothing)
 {

@@ -133,24 +133,23 @@ TEST_F(SettingsFile, SaveWritesModeAndStaticAddressesOnly)
     EXPECT_TRUE(rig.Sent().empty()); // saving never talks to the module
 }
 
-TEST_F(SettingsFile, RestoreDhcpSendsModeAndUPnPOnly)
+TEST_F(SettingsFile, RestoreDhcpLeavesTheInterfaceToTheDhcpFlow)
 {
     WithGroup(path, "VARK", [](QSettings& s) {
         s.setValue("_ipMode", "1");
         s.setValue("_UPnPHostEnabled", 1);
     });
-    rig.Reply(Pidc(257, ""));
     rig.Reply(Pidc(269, ""));
     CQlix model(&rig.engine);
     bool restored = false;
     WithGroup(path, "VARK", [&](QSettings& s) { restored = model.RestoreSettings(&s); });
     EXPECT_TRUE(restored);
+    // The mode, the offer and the apply counter belong to the DHCP flow the caller runs.
+    EXPECT_EQ(model.DhcpInterfaces(), QList<CCmdEngine::eNetIf_t>{CCmdEngine::eNetIfControl});
     const auto sent = rig.Sent();
-    ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[0].Word(0), 257u);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Word(0), 269u);
     EXPECT_EQ(sent[0].Word(1), 1u);
-    EXPECT_EQ(sent[1].Word(0), 269u);
-    EXPECT_EQ(sent[1].Word(1), 1u);
     EXPECT_EQ(model.GetIpMode(), 1);
     EXPECT_TRUE(model.GetUPnPHostEnabled());
 }
@@ -190,14 +189,13 @@ TEST_F(SettingsFile, TwoLanRestoreWritesTheMediaLanFirst)
         s.setValue("_mediaGatewayAddress", "");
     });
     ReplyNetworkConfig(rig, 51);
-    rig.Reply(Pidc(257, ""));
     rig.Reply(Pidc(269, ""));
     CQlixIP model(&rig.engine);
     WithGroup(path, "DRAVENIK", [&](QSettings& s) { model.RestoreSettings(&s); });
-    const std::vector<std::pair<std::string, uint32_t>> expected = {{"PSID", 43},  {"PSID", 44}, {"PSID", 45},
-                                                                    {"PSID", 42},  {"PG32", 51}, {"PSID", 51},
-                                                                    {"PSID", 257}, {"PSID", 269}};
+    const std::vector<std::pair<std::string, uint32_t>> expected = {
+        {"PSID", 43}, {"PSID", 44}, {"PSID", 45}, {"PSID", 42}, {"PG32", 51}, {"PSID", 51}, {"PSID", 269}};
     EXPECT_EQ(Requests(rig), expected);
+    EXPECT_EQ(model.DhcpInterfaces(), QList<CCmdEngine::eNetIf_t>{CCmdEngine::eNetIfControl});
     EXPECT_EQ(model.GetMediaIpAddress(), "10.1.0.2");
     EXPECT_EQ(model.GetMediaGatewayAddress(), "");
 }
@@ -235,15 +233,17 @@ TEST_F(SettingsFile, OtherGroupOrBadModeReappliesStaticValues)
     }
 }
 
-TEST_F(SettingsFile, RestoreReportsSuccessWhateverTheModuleSays)
+TEST_F(SettingsFile, RestoreStopsAtTheFirstRefusedWriteAndNamesIt)
 {
     WithGroup(path, "VARK", [](QSettings& s) { s.setValue("_ipMode", "2"); });
     CQlix model(&rig.engine); // nothing scripted: every request times out
-    bool restored = false;
+    bool restored = true;
     WithGroup(path, "VARK", [&](QSettings& s) { restored = model.RestoreSettings(&s); });
-    EXPECT_TRUE(restored);
-    // The failed address write ends the configuration; the UPnP write is still sent.
-    const std::vector<std::pair<std::string, uint32_t>> expected = {{"PSID", 258}, {"PSID", 269}};
+    EXPECT_FALSE(restored);
+    EXPECT_EQ(model.RefusedItem(), "control LAN network configuration");
+    EXPECT_EQ(model.RefusedResult(), int(ePktTimedOut));
+    // The failed address write ends the restore: nothing more is sent.
+    const std::vector<std::pair<std::string, uint32_t>> expected = {{"PSID", 258}};
     EXPECT_EQ(Requests(rig), expected);
 }
 

@@ -122,6 +122,8 @@ TEST_F(NetworkConfig, InvalidAddressesAreRefusedWithABoxAndNothingIsSent)
         {false, "192.168.0.10", "255.255.255.0", "gateway", "Bogus Gateway Address",
          "Invalid gateway address:\n\ngateway"},
         {true, "10.0.0.1", "", "", "Bogus Subnet Mask", "Invalid subnet mask:\n\n"},
+        // The media LAN may go without a gateway, never with a half-typed one.
+        {true, "10.0.0.1", "255.255.0.0", "10.0.", "Bogus Gateway Address", "Invalid gateway address:\n\n10.0."},
     };
     const QString countBefore = Sim(kZarnSerial, "applycount");
     const QString mediaCountBefore = Sim(kZarnSerial, "mediaapplycount");
@@ -318,3 +320,82 @@ TEST_F(NetworkConfig, UPnPSwitchWritesTheModule)
 }
 
 #include "network_config_test.moc"
+
+TEST_F(NetworkConfig, LeadingZerosAreDroppedBeforeTheChecksAndTheModule)
+{
+    ASSERT_TRUE(Select(kZarnSerial));
+    const NetworkTab& tab = Page().media;
+    FillStatic(tab, "192.168.001.010", "255.255.000.000", "192.168.000.001");
+    ModalResponder boxes({"&Confirm"});
+    tab.applyPushButton->click();
+    ASSERT_EQ(boxes.titles, QStringList{"Network Change Confirmation"});
+    EXPECT_TRUE(boxes.texts.value(0).endsWith("IP Address: 192.168.1.10\nNetmask: 255.255.0.0\nGateway: 192.168.0.1"))
+        << boxes.texts.value(0).toStdString();
+    EXPECT_EQ(Status(), "Connected to module");
+    EXPECT_EQ(Sim(kZarnSerial, "mediaaddress"), "192.168.1.10");
+    EXPECT_EQ(Sim(kZarnSerial, "mediamask"), "255.255.0.0");
+    EXPECT_EQ(Sim(kZarnSerial, "mediagateway"), "192.168.0.1");
+}
+
+TEST_F(NetworkConfig, RefusedApplyKeepsWhatTheUserTyped)
+{
+    ASSERT_TRUE(Select(kZorSerial));
+    const NetworkTab& tab = Page().control;
+    FillStatic(tab, "192.168.61.6", "255.255.255.0", "192.168.61.1");
+    ASSERT_TRUE(sim->SetFaults(kZorSerial, "status=258:2"));
+    {
+        ModalResponder boxes({"&Confirm"});
+        tab.applyPushButton->click();
+        ASSERT_TRUE(boxes.Done());
+    }
+    ASSERT_TRUE(sim->SetFaults(kZorSerial, "status=258:0"));
+    EXPECT_EQ(Status(), "Set Network Configuration failed");
+    EXPECT_TRUE(window->mNetworkConfigModified);
+    // The refresh leaves the typed values for another try.
+    WindowDriver::Settle(*window, 1500);
+    EXPECT_EQ(tab.ipAddressLineEdit->text(), "192.168.61.6");
+    EXPECT_EQ(tab.gatewayIpLineEdit->text(), "192.168.61.1");
+    EXPECT_EQ(tab.modeComboBox->currentIndex(), 1);
+}
+
+TEST_F(NetworkConfig, DhcpWaitKeepsTheOtherLansEdits)
+{
+    ASSERT_TRUE(Select(kZarnSerial));
+    ASSERT_TRUE(SetSim(kZarnSerial, "mode", "2"));
+    WindowDriver::Settle(*window, 1100);
+    FillStatic(Page().media, "10.66.0.6", "255.255.0.0", "");
+    UserSetMode(Page().control, 0);
+    {
+        ModalResponder boxes({"&Confirm"});
+        Page().control.applyPushButton->click();
+        ASSERT_TRUE(boxes.Done());
+    }
+    ASSERT_TRUE(WindowDriver::WaitFor([] { return !window->mDHCPThread.isRunning(); }, 35000));
+    WindowDriver::Settle(*window, 1200);
+    EXPECT_FALSE(window->mNetworkConfigModified);
+    EXPECT_TRUE(window->mMediaNetworkConfigModified);
+    EXPECT_EQ(Page().media.ipAddressLineEdit->text(), "10.66.0.6");
+}
+
+TEST_F(NetworkConfig, DhcpWaitEndsWhenAnotherModuleIsSelected)
+{
+    ASSERT_TRUE(Select(kZorSerial));
+    ASSERT_TRUE(SetSim(kZorSerial, "mode", "2"));
+    // The other module shows an offer already: a wait that went on with it would take it.
+    ASSERT_TRUE(SetSim(kZarnSerial, "dhcpaddress", "10.55.5.5"));
+    const QString zarnCount = Sim(kZarnSerial, "applycount");
+    const QString zarnMode = Sim(kZarnSerial, "mode");
+    UserSetMode(Page().control, 0);
+    {
+        ModalResponder boxes({"&Confirm"});
+        Page().control.applyPushButton->click();
+        ASSERT_TRUE(boxes.Done());
+    }
+    ASSERT_TRUE(window->mDHCPThread.isRunning());
+    ASSERT_TRUE(Select(kZarnSerial));
+    EXPECT_TRUE(WindowDriver::WaitFor([] { return !window->mDHCPThread.isRunning(); }, 3000));
+    WindowDriver::Settle(*window, 1500);
+    EXPECT_EQ(Sim(kZarnSerial, "applycount"), zarnCount);
+    EXPECT_EQ(Sim(kZarnSerial, "mode"), zarnMode);
+    ASSERT_TRUE(SetSim(kZarnSerial, "dhcpaddress", ""));
+}

@@ -2,12 +2,44 @@
 #include "modal_responder.h"
 #include "network_env.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <sys/fsuid.h>
+#include <unistd.h>
+
+namespace {
+
+// While it lives, the calling thread's file accesses are checked as an ordinary user's.
+class UnprivilegedFiles
+{
+public:
+    UnprivilegedFiles()
+    {
+        if (geteuid() == 0)
+            setfsuid(kNobody);
+    }
+    ~UnprivilegedFiles()
+    {
+        if (geteuid() == 0)
+            setfsuid(0);
+    }
+    UnprivilegedFiles(const UnprivilegedFiles&) = delete;
+    UnprivilegedFiles& operator=(const UnprivilegedFiles&) = delete;
+
+private:
+    static constexpr uid_t kNobody = 65534;
+};
+
+} // namespace
 
 class SettingsFile : public NetworkWindow
 {
@@ -78,15 +110,111 @@ TEST_F(SettingsFile, OpenAppliesTheFileToTheModule)
     }
     QAction* open = MenuAction("&Open Settings...");
     ASSERT_NE(open, nullptr);
-    ModalResponder boxes({"file:" + path});
+    ModalResponder boxes({"file:" + path, "&Confirm", "&Confirm"});
     open->trigger();
-    ASSERT_EQ(boxes.titles, QStringList{"Select Setup File"});
+    // Each LAN is confirmed with the text of the network tabs' Apply, the media LAN first.
+    ASSERT_EQ(boxes.titles,
+              (QStringList{"Select Setup File", "Network Change Confirmation", "Network Change Confirmation"}));
+    EXPECT_EQ(boxes.texts.value(1), "Change the ZARN-HDMI Media LAN to the following:\n\nAddress Type: Static\nIP "
+                                    "Address: 10.77.0.1\nNetmask: 255.255.0.0\nGateway: ");
+    EXPECT_EQ(boxes.texts.value(2), "Change the ZARN-HDMI to the following:\n\nAddress Type: Static\nIP Address: "
+                                    "192.168.77.7\nNetmask: 255.255.255.0\nGateway: 192.168.77.1");
     EXPECT_EQ(Sim(kZarnSerial, "address"), "192.168.77.7");
     EXPECT_EQ(Sim(kZarnSerial, "gateway"), "192.168.77.1");
     EXPECT_EQ(Sim(kZarnSerial, "mediamode"), "2");
     EXPECT_EQ(Sim(kZarnSerial, "mediaaddress"), "10.77.0.1");
     EXPECT_EQ(Sim(kZarnSerial, "mediamask"), "255.255.0.0");
     EXPECT_EQ(Sim(kZarnSerial, "upnp"), "0");
+}
+
+TEST_F(SettingsFile, OpenChecksConfirmsAndRoutesDhcpThroughTheDhcpFlow)
+{
+    ASSERT_TRUE(Select(kZarnSerial));
+    MakeStatic();
+    const QString path = dir.filePath("mixed.ini");
+    {
+        QSettings file(path, QSettings::IniFormat);
+        file.beginGroup("DRAVENIK");
+        file.setValue("_ipMode", "1");
+        file.setValue("_mediaIpMode", "2");
+        file.setValue("_mediaIpAddress", "10.0."); // not an address: refused with the tab's box
+        file.setValue("_mediaSubnetMask", "255.255.0.0");
+    }
+    QAction* open = MenuAction("&Open Settings...");
+    ASSERT_NE(open, nullptr);
+    const QString mediaAddress = Sim(kZarnSerial, "mediaaddress");
+    const int countBefore = Sim(kZarnSerial, "applycount").toInt();
+    {
+        ModalResponder boxes({"file:" + path, "&OK", "Escape"});
+        open->trigger();
+        EXPECT_EQ(boxes.titles, (QStringList{"Select Setup File", "Bogus IP Address", "Network Change Confirmation"}));
+        EXPECT_TRUE(boxes.texts.value(2).contains("Address Type: DHCP")) << boxes.texts.value(2).toStdString();
+    }
+    // Refused and cancelled: nothing was written.
+    WindowDriver::Settle(*window, 300);
+    EXPECT_EQ(Sim(kZarnSerial, "mode"), "2");
+    EXPECT_EQ(Sim(kZarnSerial, "mediaaddress"), mediaAddress);
+    EXPECT_FALSE(window->mDHCPThread.isRunning());
+
+    // Confirmed DHCP: the module is switched, takes the offer, and the apply counter rises.
+    {
+        ModalResponder boxes({"file:" + path, "&OK", "&Confirm"});
+        open->trigger();
+        ASSERT_TRUE(boxes.Done());
+    }
+    EXPECT_TRUE(WaitSim(kZarnSerial, "mode", "1", 2000));
+    ASSERT_TRUE(WindowDriver::WaitFor([] { return !window->mDHCPThread.isRunning(); }, 35000));
+    WindowDriver::Settle(*window, 200);
+    EXPECT_EQ(Sim(kZarnSerial, "applycount").toInt(), countBefore + 1);
+    EXPECT_EQ(Sim(kZarnSerial, "address"), Sim(kZarnSerial, "dhcpaddress"));
+}
+
+TEST_F(SettingsFile, FailedSaveKeepsTheOldFileAndSaysSo)
+{
+    ASSERT_TRUE(Select(kZarnSerial));
+    // A file the user may write in a folder where no new file can be made.
+    const QString folder = dir.filePath("locked");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ExeOwner | QFileDevice::ExeOther |
+                                                      QFileDevice::ExeGroup));
+    const QString path = folder + "/kept.ini";
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QFile::WriteOnly));
+        old.write("[OLD]\nkept=1\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther |
+                                                QFileDevice::WriteOther | QFileDevice::ReadGroup |
+                                                QFileDevice::WriteGroup));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                  QFileDevice::ExeOther | QFileDevice::ReadGroup |
+                                                  QFileDevice::ExeGroup));
+    QAction* save = MenuAction("&Save Settings...");
+    ASSERT_NE(save, nullptr);
+    bool saved = true;
+    {
+        UnprivilegedFiles unprivileged; // the superuser may write anywhere
+        // The file dialog asks whether to replace the file from inside the responder's answer.
+        QTimer replace;
+        QObject::connect(&replace, &QTimer::timeout, [] {
+            auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (question && question->text().contains("already exists"))
+                question->button(QMessageBox::Yes)->click();
+        });
+        replace.start(50);
+        ModalResponder boxes({"file:" + path, "&OK"});
+        saved = window->Save();
+        ASSERT_FALSE(boxes.titles.isEmpty());
+        EXPECT_EQ(boxes.titles.last(), "YLO Qlix-Setup");
+        EXPECT_TRUE(boxes.texts.last().startsWith("Cannot open file " + path + ":\n"))
+            << boxes.texts.last().toStdString();
+    }
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_FALSE(saved);
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QFile::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("[OLD]\nkept=1\n"));
 }
 
 TEST_F(SettingsFile, CancelledDialogsChangeNothing)

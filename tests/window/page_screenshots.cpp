@@ -1,5 +1,6 @@
 // Renders every tab of the page of each module type, connected to a simulated module, and the
 // "No Device" state, to PNG files in <build>/screenshots for review without a display.
+#include "discovery_scan.h"
 #include "main_window.h"
 #include "page_shots.h"
 #include "sim_fixture.h"
@@ -7,6 +8,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -50,6 +54,38 @@ TEST(PageScreenshots, EveryPageOfEveryModuleTypeAndNoDevice)
         EXPECT_FALSE(image.isNull()) << files[i].toStdString();
         EXPECT_EQ(image.width(), window.width());
     }
+
+    // "No Device": nothing of the removed module stays on the page.
+    const DevicePage& page = window.ShownPage();
+    for (const QLineEdit* edit : {page.control.ipAddressLineEdit, page.control.subnetMaskLineEdit,
+                                  page.control.gatewayIpLineEdit, page.control.macAddressLineEdit})
+        EXPECT_TRUE(QString(edit->text()).remove(':').isEmpty()) // the MAC field's mask keeps its colons
+            << edit->objectName().toStdString() << ": " << edit->text().toStdString();
+    EXPECT_TRUE(page.control.ipAddressStatus->text().isEmpty());
+    EXPECT_FALSE(window.mNetworkConfigModified);
+
+    // A status tip and the status line are never drawn over each other.
+    QLabel* line = window.ui.mGlobalStatusLabel;
+    window.statusBar()->showMessage("Refresh device list");
+    EXPECT_TRUE(window.statusBar()->isVisible());
+    EXPECT_FALSE(line->isVisible());
+    window.grab().save(QDir(dir).filePath("99-NoDevice-StatusTip.png"));
+    window.statusBar()->clearMessage();
+    EXPECT_FALSE(window.statusBar()->isVisible());
+    EXPECT_TRUE(line->isVisible());
+
+    // The access hint is read to its end: the line wraps and the window makes room for it.
+    const int height = window.height();
+    const QString hint = "No YLO Qlix devices found. " + CDiscoveryScan::AccessDeniedText({"/dev/ttyACM0"});
+    window.PostAppStatusMessage(hint);
+    line->ensurePolished();
+    const QRect needed = line->fontMetrics().boundingRect(line->contentsRect(), Qt::TextWordWrap, hint);
+    EXPECT_TRUE(line->wordWrap());
+    EXPECT_LE(needed.height(), line->contentsRect().height());
+    EXPECT_LE(line->geometry().bottom(), window.height());
+    window.grab().save(QDir(dir).filePath("99-NoDevice-AccessHint.png"));
+    window.PostAppStatusMessage("No YLO Qlix devices found.");
+    EXPECT_EQ(window.height(), height);
 }
 
 int main(int argc, char** argv)

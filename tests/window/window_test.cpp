@@ -229,8 +229,9 @@ TEST_F(TwoModuleWindow, AboutBoxShowsProgramNameAndVersion)
     ASSERT_TRUE(found);
     EXPECT_EQ(title, "About Qlix-Setup");
     EXPECT_TRUE(text.contains("YLO Qlix-Setup"));
-    EXPECT_TRUE(text.contains(window->mVersionString));
-    EXPECT_FALSE(window->mVersionString.isEmpty());
+    ASSERT_TRUE(window->mVersionString.startsWith('v'));
+    EXPECT_TRUE(text.contains("Version " + window->mVersionString.mid(1))) << text.toStdString();
+    EXPECT_FALSE(text.contains("Version v")) << text.toStdString();
 }
 
 TEST_F(TwoModuleWindow, ManualFollowsTheConnectedModuleType)

@@ -222,17 +222,28 @@ int CCliCommands::NetStatic(CCmdEngine::eNetIf_t netIf)
 
 int CCliCommands::NetDhcp(CCmdEngine::eNetIf_t netIf)
 {
+    QString address;
+    if (int code = RunDhcp(netIf, address))
+        return code;
+    const QString lan = netIf == CCmdEngine::eNetIfMedia ? "media" : "control";
+    return Succeed(QStringLiteral("%1 LAN: DHCP, address %2").arg(lan == "media" ? "Media" : "Control", address),
+                   {{"lan", lan}, {"mode", "dhcp"}, {"address", address}});
+}
+
+int CCliCommands::RunDhcp(CCmdEngine::eNetIf_t netIf, QString& address)
+{
     mOutput.Diagnostic(QStringLiteral("Obtaining IP Address from DHCP..."));
     CDhcpWait wait(Engine(), netIf);
-    if (!wait.WaitForOffer())
+    const bool offered = wait.WaitForOffer();
+    if (int result = wait.ModeResult())
+        return ModuleFailed(QStringLiteral("Set Network Configuration failed"), result);
+    if (!offered)
         return mOutput.Fail(eExitModuleFailed, QStringLiteral("Could not obtain IP address from DHCP"),
                             {{"serial", mModule.serial}, {"port", mModule.path}});
     if (int result = wait.ApplyOffer())
         return ModuleFailed(QStringLiteral("Set Network Configuration failed"), result);
-    const QString lan = netIf == CCmdEngine::eNetIfMedia ? "media" : "control";
-    const QString address = wait.GetOfferedAddress();
-    return Succeed(QStringLiteral("%1 LAN: DHCP, address %2").arg(lan == "media" ? "Media" : "Control", address),
-                   {{"lan", lan}, {"mode", "dhcp"}, {"address", address}});
+    address = wait.GetOfferedAddress();
+    return eExitOk;
 }
 
 int CCliCommands::Upnp()
@@ -300,7 +311,15 @@ int CCliCommands::Restore()
     const bool restored = model->RestoreSettings(&settings);
     settings.endGroup();
     if (!restored)
-        return mOutput.Fail(eExitModuleFailed, QStringLiteral("Restoring the settings from %1 failed").arg(path));
+        return ModuleFailed(
+            QStringLiteral("Restoring %1 failed: the module refused the %2").arg(path, model->RefusedItem()),
+            model->RefusedResult());
+    // An interface saved in DHCP mode takes effect through the DHCP flow.
+    for (CCmdEngine::eNetIf_t netIf : model->DhcpInterfaces()) {
+        QString address;
+        if (int code = RunDhcp(netIf, address))
+            return code;
+    }
     return Succeed(QStringLiteral("Settings of %1 restored from %2").arg(TypeName(), path),
                    {{"file", path}, {"group", TypeName()}});
 }

@@ -32,6 +32,9 @@ private:
     int Net();
     int NetStatic(CCmdEngine::eNetIf_t netIf);
     int NetDhcp(CCmdEngine::eNetIf_t netIf);
+    // Switches the interface to DHCP, waits for the offer and has the module take it; the exit
+    // code (eExitOk with the address, or the reported failure).
+    int RunDhcp(CCmdEngine::eNetIf_t netIf, QString& address);
     int Upnp();
     int Auth();
     int FactoryReset();
