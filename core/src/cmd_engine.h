@@ -145,7 +145,7 @@ public slots:
     void DebugCommandProtocol(QString message, QString messageTxt);
 
 private:
-    template <typename Build> int Transact(uint32_t type, std::string& reply, Build build);
+    template <typename Build> int Transact(std::string& reply, Build build);
     int SendText(uint32_t id, const QString& value, std::string& reply);
     int GetFlag(uint32_t id, bool& value);
     void EmitConnectionSignals();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 class CSerialIF;
@@ -77,6 +78,10 @@ public:
     void sendpkt(const pkt_t* pkt);
     int recvpkt(pkt_t* pkt);
     int RecvResponse(uint32_t requestType, std::string& text);
+    // One request and its response: discards input left from earlier exchanges (a late answer),
+    // sends the request and receives its response. A parameter response that names another
+    // parameter than the request is skipped and the search goes on within its time.
+    int Exchange(const pkt_t* request, std::string& text);
     bool SendFile(const std::string& fileName);
     int64_t GetTimeMs();
 
@@ -95,6 +100,8 @@ private:
     unsigned mProtocolVersion = 2;
     std::function<int64_t()> mClock;
 
+    int ReceivePacket(pkt_t* pkt, int64_t searchMs);
+    int ReceiveResponse(uint32_t requestType, std::optional<uint32_t> paramId, std::string& text);
     int ReadLength(pkt_t* pkt, const pktDesc& desc);
     int ReadPayload(pkt_t* pkt, uint32_t length);
     int ReadCrc(pkt_t* pkt);
