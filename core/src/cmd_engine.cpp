@@ -274,7 +274,19 @@ int CCmdEngine::IsUpdateAllowed(bool& allowed)
 bool CCmdEngine::UploadFile(const QString& path)
 {
     auto lock = LockTransactions();
-    return mProtocol.SendFile(TransferFileName(path).toStdString());
+    const QByteArray name = TransferFileName(path);
+    std::string sent;
+    const bool done = mProtocol.SendFile(name.toStdString(), &sent);
+    mUploadedName = name;
+    mSentName = QByteArray::fromStdString(sent);
+    return done;
+}
+
+QByteArray CCmdEngine::SentFileName(const QString& path)
+{
+    auto lock = LockTransactions();
+    const QByteArray name = TransferFileName(path);
+    return name == mUploadedName && !mSentName.isEmpty() ? mSentName : name;
 }
 
 QByteArray CCmdEngine::TransferFileName(const QString& path)

@@ -487,7 +487,7 @@ int CCommProtocol::ReceiveResponse(uint32_t requestType, std::optional<uint32_t>
     return result;
 }
 
-bool CCommProtocol::SendFile(const std::string& fileName)
+bool CCommProtocol::SendFile(const std::string& fileName, std::string* sentName)
 {
     if (mProgress)
         mProgress->SetProgress(0.0f);
@@ -498,7 +498,7 @@ bool CCommProtocol::SendFile(const std::string& fileName)
     FreePkt(&request);
     if (result != ePktOk)
         return false;
-    return TransferFile(mSerial, mProgress, fileName);
+    return TransferFile(mSerial, mProgress, fileName, sentName);
 }
 
 int64_t CCommProtocol::GetTimeMs()

@@ -82,7 +82,8 @@ public:
     // sends the request and receives its response. A parameter response that names another
     // parameter than the request is skipped and the search goes on within its time.
     int Exchange(const pkt_t* request, std::string& text);
-    bool SendFile(const std::string& fileName);
+    // sentName (when given) receives the file name as the module received it (see TransferFile).
+    bool SendFile(const std::string& fileName, std::string* sentName = nullptr);
     int64_t GetTimeMs();
 
     CSerialIF* GetSerialIF() const { return mSerial; }

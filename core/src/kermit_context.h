@@ -67,7 +67,7 @@ struct KermitContext {
     int32_t s_maxlen; // longest packet the module accepts
     int16_t window;
     int16_t parity;
-    int16_t retry; // duplicate acknowledgements tolerated
+    int16_t retry; // retransmissions of one packet tolerated
     int16_t cancel;
     unsigned char s_ctlq;
     unsigned char r_ctlq;
@@ -91,7 +91,7 @@ struct KermitContext {
     unsigned char xdata[kKermitMaxPacket + 8];
     int xdataLen;
     unsigned char rdata[kKermitMaxPacket + 8]; // the packet being received
-    int16_t dupes;
+    int16_t dupes; // retransmissions of the packet last sent
 
     char** filelist;
     char* filename;
