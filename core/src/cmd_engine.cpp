@@ -154,8 +154,7 @@ int CCmdEngine::GetModuleName(QString& name)
         return ePktOk;
     }
     std::string reply;
-    const int result =
-        Transact(reply, [this](pkt_t& pkt) { mProtocol.BuildPkt(&pkt, PktType("HURU")); });
+    const int result = Transact(reply, [this](pkt_t& pkt) { mProtocol.BuildPkt(&pkt, PktType("HURU")); });
     if (result == ePktOk)
         name = QString::fromLatin1(CutAtNul(reply));
     return result;
@@ -164,8 +163,7 @@ int CCmdEngine::GetModuleName(QString& name)
 int CCmdEngine::GetParamById(uint32_t id, QString& value)
 {
     std::string reply;
-    const int result =
-        Transact(reply, [this, id](pkt_t& pkt) { mProtocol.BuildPkt(&pkt, PktType("PGID"), id); });
+    const int result = Transact(reply, [this, id](pkt_t& pkt) { mProtocol.BuildPkt(&pkt, PktType("PGID"), id); });
     if (result == ePktOk)
         value = DecodeText(id, reply);
     return result;
@@ -174,8 +172,7 @@ int CCmdEngine::GetParamById(uint32_t id, QString& value)
 int CCmdEngine::GetParamString(uint32_t id, QString& value)
 {
     std::string reply;
-    const int result =
-        Transact(reply, [this, id](pkt_t& pkt) { mProtocol.BuildPkt(&pkt, PktType("PGST"), id); });
+    const int result = Transact(reply, [this, id](pkt_t& pkt) { mProtocol.BuildPkt(&pkt, PktType("PGST"), id); });
     if (result == ePktOk)
         value = QString::fromLatin1(CutAtNul(reply));
     return result;
@@ -184,8 +181,7 @@ int CCmdEngine::GetParamString(uint32_t id, QString& value)
 int CCmdEngine::GetParam32(uint32_t id, unsigned& value)
 {
     std::string reply;
-    const int result =
-        Transact(reply, [this, id](pkt_t& pkt) { mProtocol.BuildPkt(&pkt, PktType("PG32"), id); });
+    const int result = Transact(reply, [this, id](pkt_t& pkt) { mProtocol.BuildPkt(&pkt, PktType("PG32"), id); });
     // A completion with an unknown status succeeds without a number: the value stays as it was.
     if (result == ePktOk && !reply.empty())
         value = unsigned(std::strtoull(reply.c_str(), nullptr, 10));

@@ -9,8 +9,7 @@ class CProgressIF;
 // accepted a file transfer. Reports the fraction of bytes sent to progress. True only when the
 // whole transfer completed. The file name the module received (the "F" packet holds one data
 // field, so a long name arrives shortened) is stored in *sentName when given.
-bool TransferFile(CSerialIF* port, CProgressIF* progress, const std::string& fileName,
-                  std::string* sentName = nullptr);
+bool TransferFile(CSerialIF* port, CProgressIF* progress, const std::string& fileName, std::string* sentName = nullptr);
 
 struct KermitContext;
 struct KermitStatus;

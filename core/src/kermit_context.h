@@ -91,7 +91,7 @@ struct KermitContext {
     unsigned char xdata[kKermitMaxPacket + 8];
     int xdataLen;
     unsigned char rdata[kKermitMaxPacket + 8]; // the packet being received
-    int16_t dupes; // retransmissions of the packet last sent
+    int16_t dupes;                             // retransmissions of the packet last sent
 
     char** filelist;
     char* filename;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 
 namespace {
@@ -49,3 +50,32 @@ TEST(KermitSimulator, UploadedImagesArriveIdentical)
 }
 
 } // namespace
+
+namespace {
+
+CLinuxSerialIF* OpenOnlyModule(CLinuxSerialIF& port)
+{
+    port.Enumerate();
+    if (port.GetPortCount() < 1 || !port.Open(port.GetPortCount() - 1))
+        return nullptr;
+    return &port;
+}
+
+} // namespace
+
+// A module whose every acknowledgement arrives damaged: the upload ends within a bounded number of
+// retransmissions and the module is told with an "E" packet, so it leaves reception.
+TEST(KermitSimulator, EveryAcknowledgementDamagedEndsTheUpload)
+{
+    SimFixture sim({"serial=4001,kdamage=1"});
+    ASSERT_TRUE(sim.Start()) << sim.Error();
+    CLinuxSerialIF port;
+    ASSERT_NE(OpenOnlyModule(port), nullptr);
+    CCommProtocol protocol(&port, nullptr);
+    CTempDir dir;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(protocol.SendFile(dir.Write("fw.ylos", RandomBytes(4096, 2))));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    EXPECT_NE(sim.WaitForTranscript({"\"kermit\"", "Too many retries"}), "");
+    EXPECT_NE(sim.WaitForTranscript({"\"kermit\"", "file reception failed"}), "");
+}

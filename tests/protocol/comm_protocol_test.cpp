@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <ctime>
 #include <cstring>
+#include <ctime>
 
 using namespace std::literals;
 
