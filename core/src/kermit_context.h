@@ -10,8 +10,7 @@ class CSerialIF;
 // Sizes of the sender's buffers.
 constexpr int kKermitMaxPacket = 2048;       // longest packet, marks included
 constexpr int kKermitInputBufferSize = 4096; // file bytes read at a time
-constexpr int kKermitPortBufferSize = 10240; // port bytes read at a time outside S_DATA
-constexpr int kKermitDataReadSize = 8;       // port bytes read at a time in S_DATA
+constexpr int kKermitPortBufferSize = 10240; // most port bytes read at a time
 constexpr int kKermitRemainSize = 6;         // longest encoding of one run of bytes
 constexpr int kKermitPacketWaitMs = 60000;   // longest wait for one packet before giving up
 

@@ -246,6 +246,32 @@ int CLinuxSerialIF::Read(unsigned char* buffer, int count)
     return got;
 }
 
+// A hang-up or read error closes the port and returns at once: callers check IsOpen.
+int CLinuxSerialIF::ReadAvailable(unsigned char* buffer, int count, int waitMs)
+{
+    if (mFd < 0 || count <= 0)
+        return 0;
+    const auto deadline = Clock::now() + Ms(waitMs);
+    for (;;) {
+        pollfd p{mFd, POLLIN, 0};
+        const int ready = poll(&p, 1, MsUntil(deadline));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready == 0)
+            return 0;
+        const ssize_t n = ready > 0 ? read(mFd, buffer, size_t(count)) : -1;
+        if (n > 0)
+            return int(n);
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+            if (MsUntil(deadline) == 0)
+                return 0;
+            continue;
+        }
+        CloseFd(false);
+        return 0;
+    }
+}
+
 bool CLinuxSerialIF::Write(const unsigned char* buffer, int count, int* written)
 {
     if (mFd < 0)

@@ -31,6 +31,7 @@ public:
     int GetPortCount() override;
     int GetPortNumber(int index) override;
     int Read(unsigned char* buffer, int count) override;
+    int ReadAvailable(unsigned char* buffer, int count, int waitMs) override;
     bool Write(const unsigned char* buffer, int count, int* written) override;
     void PurgeInput() override;
 

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -78,4 +79,33 @@ TEST(KermitSimulator, EveryAcknowledgementDamagedEndsTheUpload)
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
     EXPECT_NE(sim.WaitForTranscript({"\"kermit\"", "Too many retries"}), "");
     EXPECT_NE(sim.WaitForTranscript({"\"kermit\"", "file reception failed"}), "");
+}
+
+// With block checks 1 and 2 every acknowledgement is shorter than 8 bytes. Each packet is handled
+// as soon as its end mark arrived: some hundred short packets take far less than the 500 ms read
+// gap per packet (over 2 minutes here) that waiting for a gap would cost.
+TEST(KermitSimulator, ShortBlockCheckTransfersDoNotWaitForReadGaps)
+{
+    for (const char* bct : {"1", "2"}) {
+        SCOPED_TRACE(bct);
+        SimFixture sim({std::string("serial=4003,klong=0,kbct=") + bct});
+        ASSERT_TRUE(sim.Start()) << sim.Error();
+        CLinuxSerialIF port;
+        ASSERT_NE(OpenOnlyModule(port), nullptr);
+        CCommProtocol protocol(&port, nullptr);
+        CTempDir dir;
+        const std::string content = RandomBytes(25 * 1024, 6); // about 300 packets of at most 94 bytes
+        const auto started = std::chrono::steady_clock::now();
+        ASSERT_TRUE(protocol.SendFile(dir.Write("fw.ylos", content)));
+        const auto elapsed = std::chrono::steady_clock::now() - started;
+        EXPECT_LT(elapsed, std::chrono::seconds(20));
+        // The simulator stores the file once its reception has ended.
+        EXPECT_NE(sim.WaitForTranscript({"\"file\"", "\"complete\":1"}), "");
+        std::string received;
+        for (int i = 0; i < 50 && received.size() != content.size(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            received = ReadWholeFile(sim.UploadDir() + "/4003-fw.ylos");
+        }
+        EXPECT_TRUE(received == content);
+    }
 }
