@@ -242,3 +242,23 @@ TEST(LinuxSerialPortList, EnumerateWhileOtherThreadsReadTheList)
     EXPECT_EQ(port.GetPortCount(), 40);
     EXPECT_GT(seen, 0);
 }
+
+// ReadAvailable hands over what has arrived at once, without waiting for a gap or for more bytes.
+TEST_F(LinuxSerialOnPty, ReadAvailableReturnsWhatArrivedWithoutAGap)
+{
+    ASSERT_TRUE(pty.WriteMaster("abc", 3));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    unsigned char buffer[100] = {};
+    auto start = Clock::now();
+    EXPECT_EQ(port->ReadAvailable(buffer, 100, 3000), 3);
+    EXPECT_LT(MsSince(start), 300);
+    start = Clock::now();
+    EXPECT_EQ(port->ReadAvailable(buffer, 100, 200), 0); // nothing: waits its time only
+    EXPECT_GE(MsSince(start), 150);
+    EXPECT_LT(MsSince(start), 1500);
+    pty.CloseMaster();
+    start = Clock::now();
+    EXPECT_EQ(port->ReadAvailable(buffer, 100, 3000), 0);
+    EXPECT_LT(MsSince(start), 1500);
+    EXPECT_FALSE(port->IsOpen());
+}
