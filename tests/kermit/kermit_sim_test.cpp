@@ -25,6 +25,18 @@ private:
     std::atomic<float> mValue{-1.0f};
 };
 
+// The simulator stores a received file once its reception has ended, which may be a moment after
+// the sender saw the last acknowledgement: waits (bounded) for the file to reach its size.
+std::string WaitForUpload(const std::string& path, size_t size)
+{
+    std::string received = ReadWholeFile(path);
+    for (int i = 0; i < 100 && (received.size() != size || !std::filesystem::exists(path)); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        received = ReadWholeFile(path);
+    }
+    return received;
+}
+
 TEST(KermitSimulator, UploadedImagesArriveIdentical)
 {
     const std::string serial = "12345678";
@@ -44,8 +56,8 @@ TEST(KermitSimulator, UploadedImagesArriveIdentical)
     for (const auto& [name, content] : images) {
         ASSERT_TRUE(protocol.SendFile(dir.Write(name, content))) << name;
         const std::string received = sim.UploadDir() + "/" + serial + "-" + name;
-        ASSERT_TRUE(std::filesystem::exists(received)) << received;
-        EXPECT_TRUE(ReadWholeFile(received) == content) << name;
+        EXPECT_TRUE(WaitForUpload(received, content.size()) == content) << name;
+        EXPECT_TRUE(std::filesystem::exists(received)) << received;
     }
     EXPECT_FLOAT_EQ(progress.GetProgress(), 1.0f);
 }
@@ -99,13 +111,7 @@ TEST(KermitSimulator, ShortBlockCheckTransfersDoNotWaitForReadGaps)
         ASSERT_TRUE(protocol.SendFile(dir.Write("fw.ylos", content)));
         const auto elapsed = std::chrono::steady_clock::now() - started;
         EXPECT_LT(elapsed, std::chrono::seconds(20));
-        // The simulator stores the file once its reception has ended.
-        EXPECT_NE(sim.WaitForTranscript({"\"file\"", "\"complete\":1"}), "");
-        std::string received;
-        for (int i = 0; i < 50 && received.size() != content.size(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            received = ReadWholeFile(sim.UploadDir() + "/4003-fw.ylos");
-        }
+        const std::string received = WaitForUpload(sim.UploadDir() + "/4003-fw.ylos", content.size());
         EXPECT_TRUE(received == content);
     }
 }
