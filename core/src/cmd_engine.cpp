@@ -83,14 +83,13 @@ unsigned CCmdEngine::GetProtocolVersion()
     return mProtocol.GetProtocolVersion();
 }
 
-template <typename Build> int CCmdEngine::Transact(uint32_t type, std::string& reply, Build build)
+template <typename Build> int CCmdEngine::Transact(std::string& reply, Build build)
 {
     auto lock = LockTransactions();
     pkt_t pkt{PktType("NVLD"), 0, nullptr, 0};
     PacketGuard guard(mProtocol, pkt);
     build(pkt);
-    mProtocol.sendpkt(&pkt);
-    return mProtocol.RecvResponse(type, reply);
+    return mProtocol.Exchange(&pkt, reply);
 }
 
 int CCmdEngine::Handshake()
@@ -98,7 +97,7 @@ int CCmdEngine::Handshake()
     auto lock = LockTransactions();
     try {
         std::string reply;
-        const int result = Transact(PktType("HWDY"), reply, [this](pkt_t& pkt) {
+        const int result = Transact(reply, [this](pkt_t& pkt) {
             mProtocol.BuildPkt(&pkt, PktType("HWDY"), uint32_t(kHighestProtocolVersion));
         });
         if (result != ePktOk)
@@ -155,8 +154,7 @@ int CCmdEngine::GetModuleName(QString& name)
         return ePktOk;
     }
     std::string reply;
-    const int result =
-        Transact(PktType("HURU"), reply, [this](pkt_t& pkt) { mProtocol.BuildPkt(&pkt, PktType("HURU")); });
+    const int result = Transact(reply, [this](pkt_t& pkt) { mProtocol.BuildPkt(&pkt, PktType("HURU")); });
     if (result == ePktOk)
         name = QString::fromLatin1(CutAtNul(reply));
     return result;
@@ -165,8 +163,7 @@ int CCmdEngine::GetModuleName(QString& name)
 int CCmdEngine::GetParamById(uint32_t id, QString& value)
 {
     std::string reply;
-    const int result =
-        Transact(PktType("PGID"), reply, [this, id](pkt_t& pkt) { mProtocol.BuildPkt(&pkt, PktType("PGID"), id); });
+    const int result = Transact(reply, [this, id](pkt_t& pkt) { mProtocol.BuildPkt(&pkt, PktType("PGID"), id); });
     if (result == ePktOk)
         value = DecodeText(id, reply);
     return result;
@@ -175,8 +172,7 @@ int CCmdEngine::GetParamById(uint32_t id, QString& value)
 int CCmdEngine::GetParamString(uint32_t id, QString& value)
 {
     std::string reply;
-    const int result =
-        Transact(PktType("PGST"), reply, [this, id](pkt_t& pkt) { mProtocol.BuildPkt(&pkt, PktType("PGST"), id); });
+    const int result = Transact(reply, [this, id](pkt_t& pkt) { mProtocol.BuildPkt(&pkt, PktType("PGST"), id); });
     if (result == ePktOk)
         value = QString::fromLatin1(CutAtNul(reply));
     return result;
@@ -185,8 +181,7 @@ int CCmdEngine::GetParamString(uint32_t id, QString& value)
 int CCmdEngine::GetParam32(uint32_t id, unsigned& value)
 {
     std::string reply;
-    const int result =
-        Transact(PktType("PG32"), reply, [this, id](pkt_t& pkt) { mProtocol.BuildPkt(&pkt, PktType("PG32"), id); });
+    const int result = Transact(reply, [this, id](pkt_t& pkt) { mProtocol.BuildPkt(&pkt, PktType("PG32"), id); });
     // A completion with an unknown status succeeds without a number: the value stays as it was.
     if (result == ePktOk && !reply.empty())
         value = unsigned(std::strtoull(reply.c_str(), nullptr, 10));
@@ -197,15 +192,14 @@ int CCmdEngine::SetParamById(uint32_t id, int value)
 {
     std::string reply;
     const uint32_t words[2] = {id, uint32_t(value)};
-    return Transact(PktType("PSID"), reply,
-                    [this, &words](pkt_t& pkt) { mProtocol.BuildPkt(&pkt, PktType("PSID"), 2u, words); });
+    return Transact(reply, [this, &words](pkt_t& pkt) { mProtocol.BuildPkt(&pkt, PktType("PSID"), 2u, words); });
 }
 
 int CCmdEngine::SendText(uint32_t id, const QString& value, std::string& reply)
 {
     QByteArray bytes = EncodeText(id, value);
     bytes.append('\0');
-    return Transact(PktType("PSID"), reply, [this, id, &bytes](pkt_t& pkt) {
+    return Transact(reply, [this, id, &bytes](pkt_t& pkt) {
         mProtocol.BuildPkt(&pkt, PktType("PSID"), id, unsigned(bytes.size()),
                            reinterpret_cast<const unsigned char*>(bytes.constData()));
     });
@@ -276,7 +270,19 @@ int CCmdEngine::IsUpdateAllowed(bool& allowed)
 bool CCmdEngine::UploadFile(const QString& path)
 {
     auto lock = LockTransactions();
-    return mProtocol.SendFile(TransferFileName(path).toStdString());
+    const QByteArray name = TransferFileName(path);
+    std::string sent;
+    const bool done = mProtocol.SendFile(name.toStdString(), &sent);
+    mUploadedName = name;
+    mSentName = QByteArray::fromStdString(sent);
+    return done;
+}
+
+QByteArray CCmdEngine::SentFileName(const QString& path)
+{
+    auto lock = LockTransactions();
+    const QByteArray name = TransferFileName(path);
+    return name == mUploadedName && !mSentName.isEmpty() ? mSentName : name;
 }
 
 QByteArray CCmdEngine::TransferFileName(const QString& path)

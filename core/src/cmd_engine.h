@@ -140,12 +140,15 @@ public:
     static QByteArray EncodeText(uint32_t id, const QString& text);
     // The file name a transfer sends for path: the local file-name encoding, which opens the file.
     static QByteArray TransferFileName(const QString& path);
+    // The file name the module received for path in the last upload (shortened to one data field),
+    // or TransferFileName(path) when path was not the last upload.
+    QByteArray SentFileName(const QString& path);
 
 public slots:
     void DebugCommandProtocol(QString message, QString messageTxt);
 
 private:
-    template <typename Build> int Transact(uint32_t type, std::string& reply, Build build);
+    template <typename Build> int Transact(std::string& reply, Build build);
     int SendText(uint32_t id, const QString& value, std::string& reply);
     int GetFlag(uint32_t id, bool& value);
     void EmitConnectionSignals();
@@ -157,6 +160,8 @@ private:
     std::atomic<int> mModuleId;
     std::atomic<bool> mConnected{false};
     std::atomic<float> mProgress{0.0f};
+    QByteArray mUploadedName; // TransferFileName of the last upload
+    QByteArray mSentName;     // the name its "F" packet carried
     QString mLastDebugMessage;
     QString mLastDebugText;
     bool mDebugCapture = false;

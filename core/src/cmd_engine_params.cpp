@@ -203,8 +203,9 @@ int CCmdEngine::RequestReboot(int value)
 
 int CCmdEngine::SetVerifyFileName(const QString& value)
 {
-    // The module compares this name byte for byte with the file name of the transfer.
-    return SetParamString(ParamId::VerifyFileName, QString::fromLatin1(TransferFileName(value)));
+    // The module compares this name byte for byte with the file name of the transfer: the name as it
+    // went out in the "F" packet, which holds one data field (a long path arrives shortened).
+    return SetParamString(ParamId::VerifyFileName, QString::fromLatin1(SentFileName(value)));
 }
 
 int CCmdEngine::GetUploadLock(unsigned& value)

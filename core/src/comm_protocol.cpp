@@ -99,6 +99,31 @@ int StatusResult(uint32_t status)
     return ePktOk;
 }
 
+bool IsParameterResponse(uint32_t type)
+{
+    return type == PktType("PIDC") || type == PktType("PSTC") || type == PktType("P32C");
+}
+
+// The parameter a request names (its first word), for requests answered with a parameter response.
+std::optional<uint32_t> RequestedParameter(const pkt_t* request)
+{
+    const auto response = responseTable.find(request->pktType);
+    const auto desc = pktDescTable.find(request->pktType);
+    if (response == responseTable.end() || desc == pktDescTable.end() || !IsParameterResponse(response->second))
+        return std::nullopt;
+    if (desc->second.binaryPayloadLen < 4 || qFromBigEndian(request->payloadLen) < 4)
+        return std::nullopt;
+    return LoadBe32(request->payload);
+}
+
+// A response of the expected type that answers for another parameter: a late answer to an earlier
+// request.
+bool AnswersOtherParameter(const pkt_t& pkt, uint32_t expectedType, std::optional<uint32_t> paramId)
+{
+    return paramId && pkt.pktType == expectedType && IsParameterResponse(pkt.pktType) &&
+           LoadBe32(pkt.payload) != *paramId;
+}
+
 std::string BytesFrom(const pkt_t& pkt, uint32_t offset)
 {
     return std::string(reinterpret_cast<const char*>(pkt.payload) + offset, pkt.payloadLen - offset);
@@ -310,6 +335,13 @@ int CCommProtocol::ReadCrc(pkt_t* pkt)
 
 int CCommProtocol::recvpkt(pkt_t* pkt)
 {
+    return ReceivePacket(pkt, kSearchTimeMs);
+}
+
+// recvpkt with the given search time. A read that finds the port closed ends the search at once:
+// nothing can arrive any more.
+int CCommProtocol::ReceivePacket(pkt_t* pkt, int64_t searchMs)
+{
     pkt->pktType = kNvld;
     pkt->payloadLen = 0;
     pkt->payload = nullptr;
@@ -318,11 +350,13 @@ int CCommProtocol::recvpkt(pkt_t* pkt)
     int64_t elapsed = 0;
     int delivered = 0;
     // Slide a four-byte window over the input until it holds a known packet type.
-    while (!IsKnownType(pkt->pktType) && elapsed <= kSearchTimeMs) {
+    while (!IsKnownType(pkt->pktType) && elapsed <= searchMs) {
         if (delivered > 0)
             pkt->pktType >>= 8;
         unsigned char byte = 0;
         delivered = mSerial->Read(&byte, 1) > 0 ? 1 : 0;
+        if (!delivered && !mSerial->IsOpen())
+            return kRecvTimedOut;
         if (delivered)
             pkt->pktType = (pkt->pktType & 0x00FFFFFFu) | uint32_t(byte) << 24;
         const int64_t now = GetTimeMs();
@@ -405,8 +439,29 @@ int CCommProtocol::DecodeResponse(const pkt_t& pkt, std::string& text)
 
 int CCommProtocol::RecvResponse(uint32_t requestType, std::string& text)
 {
+    return ReceiveResponse(requestType, std::nullopt, text);
+}
+
+int CCommProtocol::Exchange(const pkt_t* request, std::string& text)
+{
+    mSerial->PurgeInput();
+    sendpkt(request);
+    return ReceiveResponse(request->pktType, RequestedParameter(request), text);
+}
+
+int CCommProtocol::ReceiveResponse(uint32_t requestType, std::optional<uint32_t> paramId, std::string& text)
+{
+    const auto expected = responseTable.find(requestType);
+    const uint32_t expectedType = expected == responseTable.end() ? kNvld : expected->second;
+    const int64_t start = GetTimeMs();
     pkt_t pkt{kNvld, 0, nullptr, 0};
-    const int received = recvpkt(&pkt);
+    int received = ReceivePacket(&pkt, kSearchTimeMs);
+    while (received == kRecvOk && AnswersOtherParameter(pkt, expectedType, paramId)) {
+        fprintf(stderr, "%s:%d: skipped a late %.4s for parameter %lu (asked for %lu)\n", __FILE__, __LINE__,
+                CharsOf(pkt.pktType).c, (unsigned long)LoadBe32(pkt.payload), (unsigned long)*paramId);
+        FreePkt(&pkt);
+        received = ReceivePacket(&pkt, kSearchTimeMs - (GetTimeMs() - start));
+    }
     int result = ePktOk;
     if (received == kRecvTimedOut || received == kRecvBadCrc) {
         result = received; // 1 and 4 keep their meaning
@@ -418,8 +473,7 @@ int CCommProtocol::RecvResponse(uint32_t requestType, std::string& text)
         fprintf(stderr, "%s:%d recvpkt() got other result code of %d\n", __FILE__, __LINE__, received);
         result = ePktUnexpectedResponse;
     } else {
-        const auto expected = responseTable.find(requestType);
-        if (expected != responseTable.end() && pkt.pktType == expected->second) {
+        if (expected != responseTable.end() && pkt.pktType == expectedType) {
             result = DecodeResponse(pkt, text);
         } else if (pkt.pktType == kNack) {
             result = NackResult(pkt);
@@ -433,18 +487,18 @@ int CCommProtocol::RecvResponse(uint32_t requestType, std::string& text)
     return result;
 }
 
-bool CCommProtocol::SendFile(const std::string& fileName)
+bool CCommProtocol::SendFile(const std::string& fileName, std::string* sentName)
 {
     if (mProgress)
         mProgress->SetProgress(0.0f);
     pkt_t request{kNvld, 0, nullptr, 0};
     BuildPkt(&request, PktType("EDTM"), uint32_t(0));
-    sendpkt(&request);
-    FreePkt(&request);
     std::string text;
-    if (RecvResponse(PktType("EDTM"), text) != ePktOk)
+    const int result = Exchange(&request, text);
+    FreePkt(&request);
+    if (result != ePktOk)
         return false;
-    return TransferFile(mSerial, mProgress, fileName);
+    return TransferFile(mSerial, mProgress, fileName, sentName);
 }
 
 int64_t CCommProtocol::GetTimeMs()

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 class CSerialIF;
@@ -77,7 +78,12 @@ public:
     void sendpkt(const pkt_t* pkt);
     int recvpkt(pkt_t* pkt);
     int RecvResponse(uint32_t requestType, std::string& text);
-    bool SendFile(const std::string& fileName);
+    // One request and its response: discards input left from earlier exchanges (a late answer),
+    // sends the request and receives its response. A parameter response that names another
+    // parameter than the request is skipped and the search goes on within its time.
+    int Exchange(const pkt_t* request, std::string& text);
+    // sentName (when given) receives the file name as the module received it (see TransferFile).
+    bool SendFile(const std::string& fileName, std::string* sentName = nullptr);
     int64_t GetTimeMs();
 
     CSerialIF* GetSerialIF() const { return mSerial; }
@@ -95,6 +101,8 @@ private:
     unsigned mProtocolVersion = 2;
     std::function<int64_t()> mClock;
 
+    int ReceivePacket(pkt_t* pkt, int64_t searchMs);
+    int ReceiveResponse(uint32_t requestType, std::optional<uint32_t> paramId, std::string& text);
     int ReadLength(pkt_t* pkt, const pktDesc& desc);
     int ReadPayload(pkt_t* pkt, uint32_t length);
     int ReadCrc(pkt_t* pkt);

@@ -2,8 +2,10 @@
 
 #include "kermit_context.h"
 #include "kermit_engine.h"
+#include "kermit_packet.h"
 #include "kermit_status.h"
 #include "progress_if.h"
+#include "serial_if.h"
 
 #include <cstring>
 #include <memory>
@@ -19,14 +21,21 @@ void ReportProgress(CProgressIF* progress, const KermitStatus& status)
     progress->SetProgress(static_cast<float>(status.bytesSoFar) / static_cast<float>(status.filesize));
 }
 
-bool RunTransfer(KermitContext* k, KermitStatus* status, CProgressIF* progress)
+} // namespace
+
+bool KermitRunTransfer(KermitContext* k, KermitStatus* status, CProgressIF* progress)
 {
     if (KermitStep(K_SEND, k, 0, status) == KERMIT_ERROR)
         return false;
     for (;;) {
         const int length = k->io.readpkt(k, k->rdata, kKermitMaxPacket);
-        if (length < 0)
+        if (length < 0) {
+            // Silence beyond the wait limit: the module is told, should it still listen. A module that
+            // cancelled with Ctrl-C needs no answer.
+            if (k->ctlcCount < 3 && SerialIsOpen(k->port))
+                KermitSendError(k, "Timed out");
             return false;
+        }
         const int result = KermitStep(K_PROCESS, k, length, status);
         if (result == KERMIT_ERROR)
             return false;
@@ -37,9 +46,7 @@ bool RunTransfer(KermitContext* k, KermitStatus* status, CProgressIF* progress)
     }
 }
 
-} // namespace
-
-bool TransferFile(CSerialIF* port, CProgressIF* progress, const std::string& fileName)
+bool TransferFile(CSerialIF* port, CProgressIF* progress, const std::string& fileName, std::string* sentName)
 {
     if (fileName.size() >= kNameBufferSize || std::memchr(fileName.data(), 0, fileName.size()) != nullptr)
         return false;
@@ -52,7 +59,9 @@ bool TransferFile(CSerialIF* port, CProgressIF* progress, const std::string& fil
     KermitStatus status{};
     if (KermitInit(k.get(), &status, filelist, port) != 0)
         return false;
-    const bool done = RunTransfer(k.get(), &status, progress);
+    const bool done = KermitRunTransfer(k.get(), &status, progress);
     k->io.closefile(k.get(), 0, 1);
+    if (sentName)
+        *sentName = fileName.substr(0, size_t(status.nameSent));
     return done;
 }

@@ -10,8 +10,7 @@ class CSerialIF;
 // Sizes of the sender's buffers.
 constexpr int kKermitMaxPacket = 2048;       // longest packet, marks included
 constexpr int kKermitInputBufferSize = 4096; // file bytes read at a time
-constexpr int kKermitPortBufferSize = 10240; // port bytes read at a time outside S_DATA
-constexpr int kKermitDataReadSize = 8;       // port bytes read at a time in S_DATA
+constexpr int kKermitPortBufferSize = 10240; // most port bytes read at a time
 constexpr int kKermitRemainSize = 6;         // longest encoding of one run of bytes
 constexpr int kKermitPacketWaitMs = 60000;   // longest wait for one packet before giving up
 
@@ -67,7 +66,7 @@ struct KermitContext {
     int32_t s_maxlen; // longest packet the module accepts
     int16_t window;
     int16_t parity;
-    int16_t retry; // duplicate acknowledgements tolerated
+    int16_t retry; // retransmissions of one packet tolerated
     int16_t cancel;
     unsigned char s_ctlq;
     unsigned char r_ctlq;
@@ -91,7 +90,7 @@ struct KermitContext {
     unsigned char xdata[kKermitMaxPacket + 8];
     int xdataLen;
     unsigned char rdata[kKermitMaxPacket + 8]; // the packet being received
-    int16_t dupes;
+    int16_t dupes;                             // retransmissions of the packet last sent
 
     char** filelist;
     char* filename;

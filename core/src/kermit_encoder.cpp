@@ -122,12 +122,13 @@ int getpkt(KermitContext* k, KermitStatus* status)
     return k->zinerror ? -1 : size;
 }
 
-int KermitEncodeName(KermitContext* k, const char* name)
+int KermitEncodeName(KermitContext* k, const char* name, int* taken)
 {
     const int capacity = KermitDataCapacity(k);
     const int length = static_cast<int>(std::strlen(name));
     int size = 0;
-    for (int i = 0; i < length;) {
+    int i = 0;
+    while (i < length) {
         const int c = static_cast<unsigned char>(name[i]);
         int count = 1;
         while (k->rptflg && i + count < length && count < kMaxRun && name[i + count] == name[i])
@@ -142,5 +143,7 @@ int KermitEncodeName(KermitContext* k, const char* name)
     }
     k->xdataLen = size;
     k->xdata[size] = 0;
+    if (taken)
+        *taken = i;
     return size;
 }

@@ -14,5 +14,6 @@ int KermitEncodeRun(const KermitContext* k, int c, int count, unsigned char* out
 // file), or -1 when reading the file failed.
 int getpkt(KermitContext* k, KermitStatus* status);
 
-// Fills xdata with the encoded name, truncated to one data field; returns its length.
-int KermitEncodeName(KermitContext* k, const char* name);
+// Fills xdata with the encoded name, truncated to one data field; returns its length. The number of
+// name bytes that fit is stored in *taken when given.
+int KermitEncodeName(KermitContext* k, const char* name, int* taken = nullptr);

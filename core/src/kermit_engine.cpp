@@ -36,7 +36,25 @@ int Send(KermitContext* k, char type, const unsigned char* data, int count)
 {
     const int result = spkt(k, type, k->s_seq, data, count);
     k->r_seq = k->s_seq;
+    k->dupes = 0;
     return result;
+}
+
+// A local failure after "S": the module is told with an "E" packet, so that it leaves reception.
+int Fail(KermitContext* k, const char* text)
+{
+    KermitSendError(k, text);
+    return KERMIT_ERROR;
+}
+
+// Sends the last packet again, up to retry + 1 times (damaged or negative acknowledgements,
+// duplicates); the next such answer ends the transfer with an "E" packet.
+int Retransmit(KermitContext* k)
+{
+    if (k->dupes > k->retry)
+        return Fail(k, "Too many retries");
+    k->dupes++;
+    return KermitResend(k);
 }
 
 int Initialise(KermitContext* k)
@@ -80,6 +98,7 @@ int StartSending(KermitContext* k, KermitStatus* status)
     if (KermitSendPacket(k, 'S', 0, params, count, 1) < 0)
         return KERMIT_ERROR;
     k->r_seq = 0;
+    k->dupes = 0;
     SetState(k, status, S_INIT);
     k->what = 1;
     return KERMIT_CONTINUE;
@@ -99,7 +118,7 @@ int SendData(KermitContext* k, KermitStatus* status)
 {
     const int count = getpkt(k, status);
     if (count < 0)
-        return KERMIT_ERROR;
+        return Fail(k, "File read error");
     if (count == 0)
         return SendEof(k, status);
     SetState(k, status, S_DATA);
@@ -117,8 +136,10 @@ int NextFile(KermitContext* k, KermitStatus* status)
     std::strncpy(status->name, k->filename, kMaxNameLength);
     status->name[kMaxNameLength] = 0;
     if (k->io.openfile(k, k->filename, 1) < 0)
-        return KERMIT_ERROR;
-    const int count = KermitEncodeName(k, k->filename);
+        return Fail(k, "Can't open file");
+    int taken = 0;
+    const int count = KermitEncodeName(k, k->filename, &taken);
+    status->nameSent = taken;
     status->bytesSoFar = 0;
     SetState(k, status, S_FILE);
     return Send(k, 'F', k->xdata, count) < 0 ? KERMIT_ERROR : KERMIT_CONTINUE;
@@ -170,7 +191,7 @@ int OnAck(KermitContext* k, KermitStatus* status, const unsigned char* data, int
     case S_EOT:
         return KERMIT_DONE;
     default:
-        return KermitResend(k);
+        return Retransmit(k);
     }
 }
 
@@ -222,43 +243,30 @@ int CheckLength(KermitContext* k, const unsigned char* p, int length)
 
 int OnExpected(KermitContext* k, KermitStatus* status, const Parsed& pkt)
 {
-    k->dupes = 0;
     if (pkt.type != 'Y')
-        return KermitResend(k);
+        return Retransmit(k);
     if (k->state == S_DATA && (k->cancel || (pkt.count > 0 && (pkt.data[0] == 'X' || pkt.data[0] == 'Z'))))
         return CancelFile(k, status, k->cancel == 2 || (pkt.count > 0 && pkt.data[0] == 'Z'));
     return OnAck(k, status, pkt.data, pkt.count);
-}
-
-int OnDuplicate(KermitContext* k)
-{
-    if (k->dupes > k->retry) {
-        KermitSendError(k, "Too many retries");
-        return KERMIT_ERROR;
-    }
-    k->dupes++;
-    return KermitResend(k);
 }
 
 int ProcessPacket(KermitContext* k, KermitStatus* status, int length)
 {
     const unsigned char* p = k->rdata;
     if (length < 4)
-        return KermitResend(k);
+        return Retransmit(k);
     const int check = CheckLength(k, p, length);
     Parsed pkt{};
     if (!Verify(k, p, length, check, &pkt)) {
         if (check > 1 && p[2] == 'E' && Verify(k, p, length, 1, &pkt))
             return KERMIT_ERROR;
-        return KermitResend(k);
+        return Retransmit(k);
     }
     if (pkt.type == 'E')
         return KERMIT_ERROR;
     if (pkt.seq == k->r_seq)
         return OnExpected(k, status, pkt);
-    if (pkt.seq == (k->r_seq + 63) % 64)
-        return OnDuplicate(k);
-    return KermitResend(k);
+    return Retransmit(k); // a duplicate or a stray sequence number
 }
 
 } // namespace

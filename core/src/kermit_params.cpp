@@ -11,6 +11,8 @@ namespace {
 constexpr int kAttrLimit = 45;
 constexpr int kShortPacketMax = 94;
 constexpr int kMaxWindow = 31;
+constexpr int kDefaultMaxLength = 80;
+constexpr int kDefaultEndOfLine = 13; // CR
 
 unsigned char ToChar(int x)
 {
@@ -90,10 +92,11 @@ int rpar(const KermitContext* k, unsigned char* out)
 
 void spar(KermitContext* k, const unsigned char* data, int count)
 {
+    // A field left blank (a space) asks for the protocol's default.
     if (count >= 1)
-        k->s_maxlen = UnChar(data[0]);
+        k->s_maxlen = data[0] == ' ' ? kDefaultMaxLength : UnChar(data[0]);
     if (count >= 5)
-        k->s_eom = static_cast<int16_t>(UnChar(data[4]));
+        k->s_eom = static_cast<int16_t>(data[4] == ' ' ? kDefaultEndOfLine : UnChar(data[4]));
     if (count >= 6)
         k->r_ctlq = data[5];
     if (count >= 7)

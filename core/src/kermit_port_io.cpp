@@ -16,34 +16,26 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kMaxWriteCalls = 10;
 constexpr int kEmptyReadPauseMs = 10;
-// A port read of n bytes may take up to 500 * n + 500 ms when nothing arrives.
-constexpr int kReadMsPerByte = 500;
+constexpr long long kReadSliceMs = 1000; // longest single wait for input
 
 long long MsUntil(Clock::time_point deadline)
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
 }
 
-// The largest read whose worst-case duration ends before the deadline.
-int ReadSizeWithin(int wanted, long long remainingMs)
-{
-    const long long fits = (remainingMs - kReadMsPerByte) / kReadMsPerByte;
-    if (fits < 1)
-        return 1;
-    return fits < wanted ? static_cast<int>(fits) : wanted;
-}
-
-// Refills the port read buffer; -1 when the port failed, closed or stayed silent too long.
+// Refills the port read buffer with what the port has, waiting only while nothing has arrived: a
+// packet is handled as soon as its end mark is here. -1 when the port failed, closed or stayed
+// silent too long.
 int Refill(KermitContext* k, Clock::time_point deadline)
 {
-    const int wanted = k->state == S_DATA ? kKermitDataReadSize : kKermitPortBufferSize;
     for (;;) {
         if (!SerialIsOpen(k->port))
             return -1;
         const long long remaining = MsUntil(deadline);
         if (remaining <= 0)
             return -1;
-        const int got = SerialRead(k->port, k->portBuf, ReadSizeWithin(wanted, remaining));
+        const int waitMs = static_cast<int>(remaining < kReadSliceMs ? remaining : kReadSliceMs);
+        const int got = SerialReadAvailable(k->port, k->portBuf, kKermitPortBufferSize, waitMs);
         if (got < 0)
             return -1;
         if (got > 0) {

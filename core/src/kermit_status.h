@@ -9,4 +9,5 @@ struct KermitStatus {
     char filedate[20];  // modification time sent in the attribute packet
     int32_t filesize;   // bytes; 0 until the attribute packet has been built
     int32_t bytesSoFar; // file bytes taken into data fields
+    int32_t nameSent;   // bytes of the name that went out in the "F" packet (it holds one data field)
 };

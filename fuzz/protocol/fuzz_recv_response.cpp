@@ -1,5 +1,7 @@
 // Feeds arbitrary module bytes into CCommProtocol::RecvResponse. The first input byte picks the
-// request type (every packet type, plus one that is none); the rest is what the module sends.
+// request type (every packet type, plus one that is none) and, with its top bit, a whole exchange
+// whose request names a parameter (answers for other parameters are skipped); the rest is what the
+// module sends.
 // Time is simulated by the port, so reads that find no data cost nothing real.
 #include "comm_protocol.h"
 #include "serial_if.h"
@@ -11,7 +13,7 @@
 #include <string>
 
 // The file transfer is never reached from RecvResponse.
-bool TransferFile(CSerialIF*, CProgressIF*, const std::string&)
+bool TransferFile(CSerialIF*, CProgressIF*, const std::string&, std::string*)
 {
     return false;
 }
@@ -59,7 +61,7 @@ private:
 
 uint32_t RequestType(uint8_t selector)
 {
-    const size_t index = selector % (pktDescTable.size() + 1);
+    const size_t index = (selector & 0x7F) % (pktDescTable.size() + 1);
     if (index == pktDescTable.size())
         return PktType("NVLD");
     return std::next(pktDescTable.begin(), std::ptrdiff_t(index))->first;
@@ -75,7 +77,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CCommProtocol protocol(&port, nullptr);
     protocol.SetClock([&port] { return port.Now(); });
     std::string text = "x";
-    const int result = protocol.RecvResponse(RequestType(data[0]), text);
+    int result = 0;
+    if (data[0] & 0x80) {
+        pkt_t request{PktType("NVLD"), 0, nullptr, 0};
+        protocol.BuildPkt(&request, RequestType(data[0]), uint32_t(264));
+        result = protocol.Exchange(&request, text);
+        protocol.FreePkt(&request);
+    } else {
+        result = protocol.RecvResponse(RequestType(data[0]), text);
+    }
     if (result < 0 || result > 11 || result == 6)
         __builtin_trap();
     return 0;

@@ -56,10 +56,11 @@ bool Configure(int fd)
     return tcsetattr(fd, TCSANOW, &tio) == 0;
 }
 
-// Exclusive use: TIOCEXCL keeps other programs out, the lock also keeps out privileged ones.
-bool TakeExclusive(int fd)
+// Whether the tty's exclusive flag is set (by any holder); false where the kernel cannot tell.
+bool IsExclusive(int fd)
 {
-    return ioctl(fd, TIOCEXCL) == 0 && flock(fd, LOCK_EX | LOCK_NB) == 0;
+    int exclusive = 0;
+    return ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0;
 }
 
 // Trailing decimal digits of a tty name (ttyACM3 -> 3); -1 when there are none.
@@ -92,38 +93,63 @@ CLinuxSerialIF::~CLinuxSerialIF()
 
 void CLinuxSerialIF::Enumerate()
 {
-    mPorts.clear();
+    std::vector<Port> ports;
     std::vector<UsbTtyDevice> devices;
-    mEnumerationFailed = !mUsbSource->ListTtyDevices(devices);
-    if (mEnumerationFailed)
+    const bool failed = !mUsbSource->ListTtyDevices(devices);
+    if (failed)
         qDebug("USB serial port listing failed");
     else
         for (const auto& d : SelectModulePorts(std::move(devices), QLIX_USB_VENDOR_ID, QLIX_USB_PRODUCT_ID))
-            mPorts.push_back({d.devNode, BaseName(d.devNode)});
+            ports.push_back({d.devNode, BaseName(d.devNode)});
     for (const auto& v : ListVirtualPorts(std::getenv("QLIX_VIRTUAL_PORT_DIR")))
-        mPorts.push_back({v.path, v.ttyName});
+        ports.push_back({v.path, v.ttyName});
+    std::lock_guard<std::mutex> lock(mPortsMutex);
+    mPorts = std::move(ports);
+    mEnumerationFailed.store(failed);
 }
 
+bool CLinuxSerialIF::PortAt(int index, Port* port) const
+{
+    std::lock_guard<std::mutex> lock(mPortsMutex);
+    if (index < 0 || size_t(index) >= mPorts.size())
+        return false;
+    *port = mPorts[size_t(index)];
+    return true;
+}
+
+// Exclusive use: the lock keeps out every other program that locks (privileged ones included),
+// TIOCEXCL keeps out unprivileged ones that do not. The lock is taken first, so that a port
+// another holder uses is given up without touching its exclusive flag; the flag is cleared again
+// only when this object set it.
 bool CLinuxSerialIF::Open(int index)
 {
-    if (index < 0 || index >= GetPortCount()) {
-        qDebug("Opened serial port %d only %d ports available", index, int(mPorts.size()));
+    Port port;
+    if (!PortAt(index, &port)) {
+        qDebug("Opened serial port %d only %d ports available", index, GetPortCount());
         mLastOpenError = EINVAL;
         return false;
     }
     Close();
-    const int fd = open(mPorts[size_t(index)].path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = open(port.path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         mLastOpenError = errno;
         return false;
     }
-    if (!TakeExclusive(fd) || !Configure(fd)) {
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         mLastOpenError = errno;
-        ioctl(fd, TIOCNXCL);
+        close(fd);
+        return false;
+    }
+    const bool setExclusive = !IsExclusive(fd);
+    if (ioctl(fd, TIOCEXCL) != 0 || !Configure(fd)) {
+        mLastOpenError = errno;
+        if (setExclusive)
+            ioctl(fd, TIOCNXCL);
         close(fd);
         return false;
     }
     mFd = fd;
+    mSetExclusive = setExclusive;
     mLastOpenError = 0;
     return true;
 }
@@ -151,9 +177,11 @@ void CLinuxSerialIF::CloseFd(bool drainOutput)
     // bytes already handed to the other side and not yet read there.
     if (!drained)
         tcflush(mFd, TCOFLUSH);
-    ioctl(mFd, TIOCNXCL);
+    if (mSetExclusive)
+        ioctl(mFd, TIOCNXCL);
     close(mFd);
     mFd = -1;
+    mSetExclusive = false;
 }
 
 bool CLinuxSerialIF::IsOpen()
@@ -163,12 +191,14 @@ bool CLinuxSerialIF::IsOpen()
 
 int CLinuxSerialIF::GetPortCount()
 {
+    std::lock_guard<std::mutex> lock(mPortsMutex);
     return int(mPorts.size());
 }
 
 int CLinuxSerialIF::GetPortNumber(int index)
 {
-    const int number = index >= 0 && index < GetPortCount() ? TrailingNumber(mPorts[size_t(index)].ttyName) : -1;
+    Port port;
+    const int number = PortAt(index, &port) ? TrailingNumber(port.ttyName) : -1;
     if (number < 0)
         qDebug("Error geting serial port number");
     return number;
@@ -176,7 +206,8 @@ int CLinuxSerialIF::GetPortNumber(int index)
 
 std::string CLinuxSerialIF::GetPortPath(int index) const
 {
-    return index >= 0 && size_t(index) < mPorts.size() ? mPorts[size_t(index)].path : std::string();
+    Port port;
+    return PortAt(index, &port) ? port.path : std::string();
 }
 
 // Returns when count bytes arrived, after a 500 ms gap following a received byte, or after
@@ -213,6 +244,32 @@ int CLinuxSerialIF::Read(unsigned char* buffer, int count)
         break;
     }
     return got;
+}
+
+// A hang-up or read error closes the port and returns at once: callers check IsOpen.
+int CLinuxSerialIF::ReadAvailable(unsigned char* buffer, int count, int waitMs)
+{
+    if (mFd < 0 || count <= 0)
+        return 0;
+    const auto deadline = Clock::now() + Ms(waitMs);
+    for (;;) {
+        pollfd p{mFd, POLLIN, 0};
+        const int ready = poll(&p, 1, MsUntil(deadline));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready == 0)
+            return 0;
+        const ssize_t n = ready > 0 ? read(mFd, buffer, size_t(count)) : -1;
+        if (n > 0)
+            return int(n);
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+            if (MsUntil(deadline) == 0)
+                return 0;
+            continue;
+        }
+        CloseFd(false);
+        return 0;
+    }
 }
 
 bool CLinuxSerialIF::Write(const unsigned char* buffer, int count, int* written)

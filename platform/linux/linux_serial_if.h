@@ -3,7 +3,9 @@
 #include "serial_if.h"
 #include "usb_port_source.h"
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -29,13 +31,14 @@ public:
     int GetPortCount() override;
     int GetPortNumber(int index) override;
     int Read(unsigned char* buffer, int count) override;
+    int ReadAvailable(unsigned char* buffer, int count, int waitMs) override;
     bool Write(const unsigned char* buffer, int count, int* written) override;
     void PurgeInput() override;
 
     // The path Open uses for the listed port at index; empty when out of range.
     std::string GetPortPath(int index) const override;
     // True when the last Enumerate could not obtain the USB device list.
-    bool EnumerationFailed() const { return mEnumerationFailed; }
+    bool EnumerationFailed() const { return mEnumerationFailed.load(); }
     // errno of the last failed Open (EACCES when the tty exists but the user may not open it, as
     // before the udev rule is installed); 0 after a successful Open.
     int GetLastOpenError() override { return mLastOpenError; }
@@ -47,10 +50,15 @@ private:
     };
 
     void CloseFd(bool drainOutput);
+    bool PortAt(int index, Port* port) const;
 
     std::unique_ptr<CUsbPortSource> mUsbSource;
+    // The list is replaced by Enumerate (a discovery thread) while other threads may ask for its
+    // length or paths: every access holds the lock.
+    mutable std::mutex mPortsMutex;
     std::vector<Port> mPorts;
-    bool mEnumerationFailed = false;
+    std::atomic<bool> mEnumerationFailed{false};
     int mFd = -1;
+    bool mSetExclusive = false; // this object set the tty's exclusive flag of mFd
     int mLastOpenError = 0;
 };

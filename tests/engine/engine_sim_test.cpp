@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -170,3 +175,88 @@ TEST(EngineSim, UpdateAllowedOnlyWhenTheVarkIsIdle)
 }
 
 } // namespace
+
+// The module answers the system name only after the search gave up; the next request, for the
+// firmware version, must not report that name as the version.
+TEST(EngineSim, LateAnswerIsNotTakenForTheNextParameter)
+{
+    SimEngine rig({"serial=3001,name=Desk,fw=4.5.6,late=264:1500"});
+    ASSERT_TRUE(rig.Start()) << rig.sim.Error();
+    ASSERT_TRUE(rig.ConnectTo(0)); // its system name read times out
+    QString version;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(rig.engine->GetFirmwareVersion(version), ePktOk);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(version, "4.5.6");
+    QString name;
+    rig.sim.SetFaults("3001", "late=264:0");
+    EXPECT_EQ(rig.engine->GetSystemName(name), ePktOk);
+    EXPECT_EQ(name, "Desk");
+    rig.Port()->Close();
+}
+
+// A late answer for the same parameter carries the value of its time: once the module's state has
+// changed, the next read reports the new value, not the late one.
+TEST(EngineSim, LateAnswerOfTheSameParameterIsDiscarded)
+{
+    SimEngine rig({"serial=3002,late=518:1500"});
+    ASSERT_TRUE(rig.Start()) << rig.sim.Error();
+    ASSERT_TRUE(rig.ConnectTo(0));
+    const auto asked = std::chrono::steady_clock::now();
+    unsigned state = 77;
+    EXPECT_EQ(rig.engine->GetUpdateState(state), ePktTimedOut);
+    EXPECT_EQ(state, 77u);
+    ASSERT_TRUE(rig.sim.SetFaults("3002", "late=518:0"));
+    ASSERT_TRUE(rig.sim.SetParam("3002", "updatestate", "6"));
+    std::this_thread::sleep_until(asked + std::chrono::milliseconds(2000)); // the late answer is here
+    EXPECT_EQ(rig.engine->GetUpdateState(state), ePktOk);
+    EXPECT_EQ(state, 6u);
+    rig.Port()->Close();
+}
+
+// The module goes silent at run time and comes back: reads in between fail, none reports a value.
+TEST(EngineSim, ModuleSilentAtRunTimeReportsNoValues)
+{
+    SimEngine rig({"serial=3003,name=Studio"});
+    ASSERT_TRUE(rig.Start()) << rig.sim.Error();
+    ASSERT_TRUE(rig.ConnectTo(0));
+    ASSERT_TRUE(rig.sim.SetFaults("3003", "silent=1"));
+    QString name = "kept";
+    EXPECT_EQ(rig.engine->GetSystemName(name), ePktTimedOut);
+    EXPECT_EQ(name, "kept");
+    ASSERT_TRUE(rig.sim.SetFaults("3003", "silent=0"));
+    EXPECT_EQ(rig.engine->GetSystemName(name), ePktOk);
+    EXPECT_EQ(name, "Studio");
+    rig.Port()->Close();
+}
+
+// A module without long packets receives a shortened name for a long path; the name written for
+// verification is exactly the one it received.
+TEST(EngineSim, VerifyNameOfALongPathIsTheNameTheModuleReceived)
+{
+    SimEngine rig({"serial=3004,klong=0"});
+    ASSERT_TRUE(rig.Start()) << rig.sim.Error();
+    ASSERT_TRUE(rig.ConnectTo(0));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString name;
+    for (int i = 0; i < 150; ++i)
+        name += QChar('a' + i % 26); // no runs: repeat prefixing cannot shorten it
+    const QString path = dir.filePath(name + ".ylos");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(3000, 'x'));
+    file.close();
+    ASSERT_TRUE(rig.engine->UploadFile(path));
+    EXPECT_EQ(rig.engine->SetVerifyFileName(path), ePktOk);
+    const std::string files = rig.sim.Command("files 3004");
+    ASSERT_EQ(files.rfind("OK ", 0), 0u) << files;
+    size_t at = 3;
+    for (int field = 0; field < 3; ++field)
+        at = files.find(':', at) + 1;
+    const std::string received = files.substr(at);
+    EXPECT_LT(received.size(), size_t(path.size()));
+    EXPECT_EQ(path.toStdString().rfind(received, 0), 0u) << received;
+    EXPECT_EQ(rig.sim.GetParam("3004", "verifyfile"), received);
+    rig.Port()->Close();
+}

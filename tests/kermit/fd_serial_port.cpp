@@ -41,6 +41,20 @@ int CFdSerialPort::Read(unsigned char* buffer, int count)
     return got;
 }
 
+int CFdSerialPort::ReadAvailable(unsigned char* buffer, int count, int waitMs)
+{
+    if (!mOpen || count <= 0)
+        return 0;
+    pollfd p{mFd, POLLIN, 0};
+    int ready = poll(&p, 1, waitMs);
+    while (ready < 0 && errno == EINTR)
+        ready = poll(&p, 1, waitMs);
+    if (ready <= 0)
+        return 0;
+    const ssize_t n = read(mFd, buffer, static_cast<size_t>(count));
+    return n > 0 ? static_cast<int>(n) : -1;
+}
+
 bool CFdSerialPort::Write(const unsigned char* buffer, int count, int* written)
 {
     int done = 0;

@@ -19,6 +19,7 @@ public:
     bool IsOpen() override { return mOpen; }
     int GetPortCount() override { return 1; }
     int Read(unsigned char* buffer, int count) override;
+    int ReadAvailable(unsigned char* buffer, int count, int waitMs) override;
     bool Write(const unsigned char* buffer, int count, int* written) override;
     void PurgeInput() override {}
 

@@ -167,7 +167,9 @@ TEST(KermitSender, MissingOrUnreadableFileFailsWithoutFilePacket)
     for (const std::string& path : {dir.Path() + "/missing.bin", dir.Path()}) {
         CScriptedModule module(kModuleParams);
         EXPECT_FALSE(TransferFile(&module, nullptr, path)) << path;
-        EXPECT_EQ(module.Types(), "S") << path;
+        // The module has accepted "S" and waits for a file: it is told why none comes.
+        EXPECT_EQ(module.Types(), "SE") << path;
+        EXPECT_EQ(module.Packets().back().data, "Can't open file") << path;
     }
     CScriptedModule module(kModuleParams);
     EXPECT_FALSE(TransferFile(&module, nullptr, std::string(1024, 'a')));
@@ -231,7 +233,10 @@ std::vector<ReplyCase> ReplyCases()
         {"TwelfthDuplicateFails", kModuleParams, 12, AckPrevious, false, "DE"},
         {"Window40AllowsThirtyThreeDuplicates", window40, 33, AckPrevious, true, "DZB"},
         {"Window40FailsOnTheThirtyFourth", window40, 34, AckPrevious, false, "DE"},
-        {"NaksAreNotCounted", kModuleParams, 30, nak, true, "DZB"},
+        {"ElevenNaksAreRetransmitted", kModuleParams, 11, nak, true, "DZB"},
+        {"TwelfthNakFails", kModuleParams, 12, nak, false, "DE"},
+        {"TwelfthDamagedAckFails", kModuleParams, 12,
+         [](CScriptedModule& m, const ModulePacket& p) { m.SendPacket('Y', p.seq, "", 1); }, false, "DE"},
         {"ThreeCtrlCAbort", kModuleParams, 1, inject("\x03\x03\x03"), false, "D"},
         {"TwoCtrlCAreIgnored", kModuleParams, 1, inject("\x03\x03x"), true, "DZB"},
         {"LineFeedEndsAPacket", kModuleParams, 1,
@@ -275,6 +280,97 @@ TEST(KermitSender, TooManyRetriesIsReportedToTheModule)
     EXPECT_EQ(module.Packets().back().data, "Too many retries");
     EXPECT_TRUE(module.Packets().back().checkOk);
     EXPECT_EQ(module.Count('D'), 12);
+}
+
+// A module whose every acknowledgement arrives damaged: the parameter offer is retransmitted a
+// bounded number of times, then the transfer ends with an "E" packet.
+TEST(KermitSender, EveryAcknowledgementDamagedEndsWithTooManyRetries)
+{
+    CTempDir dir;
+    CScriptedModule module(kModuleParams);
+    module.SetResponder([](CScriptedModule& m, const ModulePacket& p) {
+        if (p.type == 'E')
+            return true;
+        m.SendPacket('Y', p.seq, p.type == 'S' ? kModuleParams : "", p.type == 'S' ? 3 : 1);
+        return true;
+    });
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(TransferFile(&module, nullptr, dir.Write("a.bin", "data")));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_EQ(module.Types(), std::string(12, 'S') + "E");
+    EXPECT_EQ(module.Packets().back().data, "Too many retries");
+}
+
+// Local failures after "S" are told to the module: silence beyond the wait limit, and a file that
+// cannot be read any more.
+TEST(KermitSender, LocalFailuresAfterTheOfferSendAnErrorPacket)
+{
+    CTempDir dir;
+    std::string name = dir.Write("a.bin", RandomBytes(3000, 5));
+    char* files[] = {name.data(), nullptr};
+    {
+        CScriptedModule module(kModuleParams);
+        module.SetResponder([](CScriptedModule&, const ModulePacket& p) { return p.type == 'D' || p.type == 'E'; });
+        auto k = std::make_unique<KermitContext>();
+        KermitStatus status{};
+        ASSERT_EQ(KermitInit(k.get(), &status, files, &module), 0);
+        k->packetWaitMs = 200;
+        EXPECT_FALSE(KermitRunTransfer(k.get(), &status, nullptr));
+        EXPECT_EQ(module.Types(), "SFADE");
+        EXPECT_EQ(module.Packets().back().data, "Timed out");
+        k->io.closefile(k.get(), 0, 1);
+    }
+    {
+        CScriptedModule module(kModuleParams);
+        auto k = std::make_unique<KermitContext>();
+        KermitStatus status{};
+        ASSERT_EQ(KermitInit(k.get(), &status, files, &module), 0);
+        k->io.readfile = [](KermitContext* kc) {
+            kc->zinerror = 1;
+            return -1;
+        };
+        EXPECT_FALSE(KermitRunTransfer(k.get(), &status, nullptr));
+        EXPECT_EQ(module.Types(), "SFAE");
+        EXPECT_EQ(module.Packets().back().data, "File read error");
+        k->io.closefile(k.get(), 0, 1);
+    }
+}
+
+// Blank MAXL and EOL in the module's parameters mean the protocol defaults (80, CR), not 0.
+TEST(KermitSender, BlankMaximumLengthAndEndOfLineMeanTheDefaults)
+{
+    CTempDir dir;
+    // No long packets (CAPAS 8: attributes only), MAXL and EOL blank.
+    const std::string params = WithParam(WithParam(WithParam(kModuleParams, 0, ' '), 4, ' '), 9, '(');
+    CScriptedModule module(params);
+    const std::string content = RandomBytes(4000, 11);
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(TransferFile(&module, nullptr, dir.Write("a.bin", content)));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_EQ(module.ReceivedFile(), content);
+    for (const auto& p : module.Packets()) {
+        EXPECT_EQ(p.raw.back(), '\r');
+        EXPECT_LE(p.raw.size(), 80u + 2u); // MAXL counts from LEN to the block check
+    }
+    EXPECT_GT(LongestPacket(module), 70u);
+}
+
+// Without long packets the "F" packet holds a shortened path; the caller learns exactly the name
+// the module received.
+TEST(KermitSender, LongPathWithoutLongPacketsReportsTheNameSent)
+{
+    CTempDir dir;
+    std::string name;
+    for (int i = 0; i < 150; ++i)
+        name += char('a' + i % 26); // no runs: repeat prefixing cannot shorten it
+    const std::string path = dir.Write(name + "-firmware.ylos", "abc");
+    CScriptedModule module(WithParam(kModuleParams, 9, '('));
+    std::string sent;
+    ASSERT_TRUE(TransferFile(&module, nullptr, path, &sent));
+    const std::string received = module.DecodeField(module.Packets().at(1).data);
+    EXPECT_EQ(sent, received);
+    EXPECT_LT(sent.size(), path.size());
+    EXPECT_EQ(path.compare(0, sent.size(), sent), 0);
 }
 
 TEST(KermitSender, BlockCheckType2IsVerifiedOnTwelveBits)

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -22,6 +24,18 @@ public:
 private:
     std::atomic<float> mValue{-1.0f};
 };
+
+// The simulator stores a received file once its reception has ended, which may be a moment after
+// the sender saw the last acknowledgement: waits (bounded) for the file to reach its size.
+std::string WaitForUpload(const std::string& path, size_t size)
+{
+    std::string received = ReadWholeFile(path);
+    for (int i = 0; i < 100 && (received.size() != size || !std::filesystem::exists(path)); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        received = ReadWholeFile(path);
+    }
+    return received;
+}
 
 TEST(KermitSimulator, UploadedImagesArriveIdentical)
 {
@@ -42,10 +56,62 @@ TEST(KermitSimulator, UploadedImagesArriveIdentical)
     for (const auto& [name, content] : images) {
         ASSERT_TRUE(protocol.SendFile(dir.Write(name, content))) << name;
         const std::string received = sim.UploadDir() + "/" + serial + "-" + name;
-        ASSERT_TRUE(std::filesystem::exists(received)) << received;
-        EXPECT_TRUE(ReadWholeFile(received) == content) << name;
+        EXPECT_TRUE(WaitForUpload(received, content.size()) == content) << name;
+        EXPECT_TRUE(std::filesystem::exists(received)) << received;
     }
     EXPECT_FLOAT_EQ(progress.GetProgress(), 1.0f);
 }
 
 } // namespace
+
+namespace {
+
+CLinuxSerialIF* OpenOnlyModule(CLinuxSerialIF& port)
+{
+    port.Enumerate();
+    if (port.GetPortCount() < 1 || !port.Open(port.GetPortCount() - 1))
+        return nullptr;
+    return &port;
+}
+
+} // namespace
+
+// A module whose every acknowledgement arrives damaged: the upload ends within a bounded number of
+// retransmissions and the module is told with an "E" packet, so it leaves reception.
+TEST(KermitSimulator, EveryAcknowledgementDamagedEndsTheUpload)
+{
+    SimFixture sim({"serial=4001,kdamage=1"});
+    ASSERT_TRUE(sim.Start()) << sim.Error();
+    CLinuxSerialIF port;
+    ASSERT_NE(OpenOnlyModule(port), nullptr);
+    CCommProtocol protocol(&port, nullptr);
+    CTempDir dir;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(protocol.SendFile(dir.Write("fw.ylos", RandomBytes(4096, 2))));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    EXPECT_NE(sim.WaitForTranscript({"\"kermit\"", "Too many retries"}), "");
+    EXPECT_NE(sim.WaitForTranscript({"\"kermit\"", "file reception failed"}), "");
+}
+
+// With block checks 1 and 2 every acknowledgement is shorter than 8 bytes. Each packet is handled
+// as soon as its end mark arrived: some hundred short packets take far less than the 500 ms read
+// gap per packet (over 2 minutes here) that waiting for a gap would cost.
+TEST(KermitSimulator, ShortBlockCheckTransfersDoNotWaitForReadGaps)
+{
+    for (const char* bct : {"1", "2"}) {
+        SCOPED_TRACE(bct);
+        SimFixture sim({std::string("serial=4003,klong=0,kbct=") + bct});
+        ASSERT_TRUE(sim.Start()) << sim.Error();
+        CLinuxSerialIF port;
+        ASSERT_NE(OpenOnlyModule(port), nullptr);
+        CCommProtocol protocol(&port, nullptr);
+        CTempDir dir;
+        const std::string content = RandomBytes(25 * 1024, 6); // about 300 packets of at most 94 bytes
+        const auto started = std::chrono::steady_clock::now();
+        ASSERT_TRUE(protocol.SendFile(dir.Write("fw.ylos", content)));
+        const auto elapsed = std::chrono::steady_clock::now() - started;
+        EXPECT_LT(elapsed, std::chrono::seconds(20));
+        const std::string received = WaitForUpload(sim.UploadDir() + "/4003-fw.ylos", content.size());
+        EXPECT_TRUE(received == content);
+    }
+}

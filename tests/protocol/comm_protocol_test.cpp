@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <ctime>
 
 using namespace std::literals;
 
@@ -230,16 +231,21 @@ TEST(CommProtocolReceive, SearchEndsAtFirstReadAfter1250Ms)
     EXPECT_EQ(port.Now() - start, 2005);
 }
 
-TEST(CommProtocolReceive, ClosedPortTimesOutAfterAbout1250Ms)
+// Nothing can arrive on a closed port (the module was unplugged): the search ends at once instead
+// of polling the closed port for 1250 ms.
+TEST(CommProtocolReceive, ClosedPortTimesOutAtOnceWithoutSpinning)
 {
     CLinuxSerialIF port(std::make_unique<FixedPortSource>(std::vector<UsbTtyDevice>{}));
     CCommProtocol protocol(&port, nullptr);
     std::string text = "untouched";
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(protocol.RecvResponse(PktType("PG32"), text), ePktTimedOut);
+    const std::clock_t cpuStart = std::clock();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(protocol.RecvResponse(PktType("PG32"), text), ePktTimedOut);
+    const double cpuMs = 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    EXPECT_GE(ms.count(), 1200);
-    EXPECT_LT(ms.count(), 4000);
+    EXPECT_LT(ms.count(), 1000);
+    EXPECT_LT(cpuMs, 500.0);
     EXPECT_EQ(text, "untouched");
 }
 

@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -161,4 +166,99 @@ TEST(LinuxSerialClosed, ReadAndWriteOnAClosedPortReturnAtOnce)
     EXPECT_FALSE(port.IsOpen());
     port.PurgeInput();
     port.Close();
+}
+
+namespace {
+
+int ExclusiveFlag(int fd)
+{
+    int exclusive = -1;
+    return ioctl(fd, TIOCGEXCL, &exclusive) == 0 ? exclusive : -1;
+}
+
+} // namespace
+
+// Another program holds the port (lock and exclusive flag). A privileged process may still open
+// the tty, but its failed Open must leave the holder's exclusive flag alone.
+TEST(LinuxSerialExclusive, FailedOpenKeepsTheHoldersExclusiveFlag)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only a privileged process gets past the holder's exclusive flag";
+    PtyPair pty;
+    const int holder = open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+    ASSERT_EQ(ioctl(holder, TIOCEXCL), 0);
+    EXPECT_EQ(OpenSerialAt(pty.SlavePath()), nullptr);
+    EXPECT_EQ(ExclusiveFlag(holder), 1);
+    close(holder);
+}
+
+// Our own flag goes when the port is closed; a flag another holder set before stays.
+TEST(LinuxSerialExclusive, CloseClearsOnlyTheFlagThisObjectSet)
+{
+    PtyPair pty;
+    const int probe = open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(probe, 0);
+    auto port = OpenSerialAt(pty.SlavePath());
+    ASSERT_TRUE(port);
+    EXPECT_EQ(ExclusiveFlag(probe), 1);
+    port->Close();
+    EXPECT_EQ(ExclusiveFlag(probe), 0);
+    // Another program that sets the flag without taking the lock.
+    ASSERT_EQ(ioctl(probe, TIOCEXCL), 0);
+    if (geteuid() == 0) { // an unprivileged Open is refused while the flag is set
+        port = OpenSerialAt(pty.SlavePath());
+        ASSERT_TRUE(port);
+        port->Close();
+    }
+    EXPECT_EQ(ExclusiveFlag(probe), 1);
+    close(probe);
+}
+
+// Enumerate replaces the list while other threads read it (run under the thread sanitizer).
+TEST(LinuxSerialPortList, EnumerateWhileOtherThreadsReadTheList)
+{
+    std::vector<UsbTtyDevice> devices;
+    for (int i = 0; i < 40; ++i)
+        devices.push_back(ModuleDevice("/dev/ttyACM" + std::to_string(i), "/sys/devices/test/tty" + std::to_string(i)));
+    CLinuxSerialIF port(std::make_unique<FixedPortSource>(devices));
+    port.Enumerate();
+    std::atomic<bool> stop{false};
+    std::thread lister([&] {
+        while (!stop.load())
+            port.Enumerate();
+    });
+    long long seen = 0;
+    for (int round = 0; round < 2000; ++round) {
+        const int count = port.GetPortCount();
+        for (int i = 0; i < count; i += 7) {
+            seen += int64_t(port.GetPortPath(i).size());
+            seen += port.GetPortNumber(i);
+        }
+    }
+    stop.store(true);
+    lister.join();
+    EXPECT_EQ(port.GetPortCount(), 40);
+    EXPECT_GT(seen, 0);
+}
+
+// ReadAvailable hands over what has arrived at once, without waiting for a gap or for more bytes.
+TEST_F(LinuxSerialOnPty, ReadAvailableReturnsWhatArrivedWithoutAGap)
+{
+    ASSERT_TRUE(pty.WriteMaster("abc", 3));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    unsigned char buffer[100] = {};
+    auto start = Clock::now();
+    EXPECT_EQ(port->ReadAvailable(buffer, 100, 3000), 3);
+    EXPECT_LT(MsSince(start), 300);
+    start = Clock::now();
+    EXPECT_EQ(port->ReadAvailable(buffer, 100, 200), 0); // nothing: waits its time only
+    EXPECT_GE(MsSince(start), 150);
+    EXPECT_LT(MsSince(start), 1500);
+    pty.CloseMaster();
+    start = Clock::now();
+    EXPECT_EQ(port->ReadAvailable(buffer, 100, 3000), 0);
+    EXPECT_LT(MsSince(start), 1500);
+    EXPECT_FALSE(port->IsOpen());
 }

@@ -408,11 +408,13 @@ void KermitReceiver::SendPacket(char type, int seq, const std::string& data, int
     body += data;
     std::string check = CheckChars(checkType, body);
     std::string wire = std::string(1, kSoh) + body + check + mEol;
-    if (type == 'Y')
+    if (type == 'Y' && !mOptions.damageAll)
         mLastAnswer = wire;
-    if (corrupt) {
+    if (corrupt || (type == 'Y' && mOptions.damageAll)) {
         check[0] = check[0] == '!' ? '"' : '!';
         wire = std::string(1, kSoh) + body + check + mEol;
+        if (type == 'Y' && mOptions.damageAll)
+            mLastAnswer = wire;
     }
     mWriter(wire);
 }

@@ -28,6 +28,7 @@ struct KermitReceiverOptions {
     unsigned corruptEvery = 0; // first acknowledgement of every n-th data packet has a bad check
     unsigned errorAt = 0;      // data packet answered with an "E" packet, transfer fails
     unsigned stallAt = 0;      // from this data packet on, keep acknowledging the packet before it
+    bool damageAll = false;    // every acknowledgement (repeats included) has a bad check
 };
 
 struct KermitReceivedFile {

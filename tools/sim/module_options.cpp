@@ -137,6 +137,18 @@ const std::map<std::string, Setter>& Setters()
         {"kcorrupt", [](ModuleSpec& s, const std::string& v) { return SetNumber(v, &s.kermit.corruptEvery); }},
         {"kerror", [](ModuleSpec& s, const std::string& v) { return SetNumber(v, &s.kermit.errorAt); }},
         {"kstall", [](ModuleSpec& s, const std::string& v) { return SetNumber(v, &s.kermit.stallAt); }},
+        {"kdamage", [](ModuleSpec& s, const std::string& v) { return ToBool(v, &s.kermit.damageAll); }},
+        {"late", [](ModuleSpec& s, const std::string& v) {
+             std::string id, ms;
+             long long idValue = 0, msValue = 0;
+             if (!ParsePair(v, &id, &ms) || !ToNumber(id, &idValue) || !ToNumber(ms, &msValue) || msValue < 0)
+                 return false;
+             if (msValue == 0)
+                 s.lateAnswer.erase(uint32_t(idValue));
+             else
+                 s.lateAnswer[uint32_t(idValue)] = int(msValue);
+             return true;
+         }},
         {"klong", [](ModuleSpec& s, const std::string& v) { return ToBool(v, &s.kermit.longPackets); }},
         {"kattr", [](ModuleSpec& s, const std::string& v) { return ToBool(v, &s.kermit.attributes); }},
         {"kmaxl", [](ModuleSpec& s, const std::string& v) {

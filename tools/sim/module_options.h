@@ -32,6 +32,7 @@ struct ModuleSpec {
     unsigned noiseBytes = 0;              // random bytes sent before every answer
     std::map<uint32_t, std::string> nack; // request type -> NACK reason
     std::map<uint32_t, uint32_t> status;  // parameter id -> module status 1 or 2
+    std::map<uint32_t, int> lateAnswer;   // parameter id -> ms its answers are sent late
     bool varkBusy = false;
     bool noUploadLocation = false;
     std::string verify = "ok"; // ok, fail, stuck

@@ -364,7 +364,17 @@ void SimModule::Answer(uint32_t type, const std::vector<uint8_t>& payload, int64
     JsonLine fields;
     fields.Add("type", SimPktName(type)).Add("payload", HexBytes(payload.data(), payload.size(), 64));
     Record(nowMs, "answer", fields);
-    mOutput.emplace_back(nowMs + mSpec.answerDelayMs, bytes);
+    mOutput.emplace_back(nowMs + mSpec.answerDelayMs + LateBy(type, payload), bytes);
+}
+
+// Extra delay of a parameter answer (its first word names the parameter); 0 for other answers.
+int SimModule::LateBy(uint32_t type, const std::vector<uint8_t>& payload) const
+{
+    const std::string name = SimPktName(type);
+    if (payload.size() < 4 || (name != "PIDC" && name != "PSTC" && name != "P32C"))
+        return 0;
+    const auto late = mSpec.lateAnswer.find(SimGetWord(payload, 0));
+    return late == mSpec.lateAnswer.end() ? 0 : late->second;
 }
 
 void SimModule::Nack(const std::string& reason, int64_t nowMs)
@@ -538,7 +548,7 @@ uint32_t SimModule::AfterNumberWrite(uint32_t id, uint32_t oldValue, uint32_t va
         return 0;
     case kReboot:
         if (value != 0)
-            mRebootAt = nowMs + mSpec.answerDelayMs + kRebootAfterAnswerMs;  // after the answer went out
+            mRebootAt = nowMs + mSpec.answerDelayMs + kRebootAfterAnswerMs; // after the answer went out
         return 0;
     default:
         SetNumber(id, value, nowMs);
@@ -553,7 +563,11 @@ void SimModule::StartFileTransfer(int64_t nowMs)
     Record(nowMs, "kermit", JsonLine().Add("text", "file reception started"));
     mFramer.Reset();
     mKermit = std::make_unique<KermitReceiver>(
-        mSpec.kermit, [this](const std::string& bytes) { mOutput.emplace_back(mNowMs, bytes); },
+        mSpec.kermit,
+        [this](const std::string& bytes) {
+            if (!mSpec.silent)
+                mOutput.emplace_back(mNowMs, bytes);
+        },
         [this](const std::string& text) { Record(mNowMs, "kermit", JsonLine().Add("text", text)); });
 }
 

@@ -102,6 +102,7 @@ private:
     uint32_t AfterNumberWrite(uint32_t id, uint32_t oldValue, uint32_t value, int64_t nowMs);
     bool ValidTextFor(uint32_t id, const std::string& text) const;
     void Answer(uint32_t type, const std::vector<uint8_t>& payload, int64_t nowMs);
+    int LateBy(uint32_t type, const std::vector<uint8_t>& payload) const;
     void Nack(const std::string& reason, int64_t nowMs);
     void SetNumber(uint32_t id, uint32_t value, int64_t nowMs);
     void SetText(uint32_t id, const std::string& value, int64_t nowMs);
