@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QMutexLocker>
 #include <QSettings>
 #include <QSplashScreen>
 #include <QStatusBar>
@@ -350,7 +349,7 @@ void MainWindow::PostAppStatusMessage(QString message)
 
 void MainWindow::SetStatusText(const QString& text)
 {
-    QMutexLocker lock(&mStatusMutex);
+    std::lock_guard<std::mutex> lock(mStatusMutex);
     ui.mGlobalStatusLabel->setText(text);
 }
 
