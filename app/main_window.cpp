@@ -4,6 +4,7 @@
 #include "linux_if.h"
 #include "qlix.h"
 #include "qlix_ip.h"
+#include "queued_call_handoff.h"
 #include "serial_if.h"
 #include "ylo_combo_box.h"
 
@@ -218,6 +219,10 @@ void MainWindow::BuildMainForm()
 
 void MainWindow::ConnectThreads()
 {
+    // Before the window's own connections, so that each emission is ordered before its delivery.
+    for (QThread* worker : std::initializer_list<QThread*>{&mDiscoverThread, &mDHCPThread, &mUpdateFirmwareThread,
+                                                           &mReconnectThread, &mUpdateCleanupThread})
+        QueuedCallHandoff::ReleaseOnEverySignal(worker);
     const auto blocking = Qt::BlockingQueuedConnection;
     connect(&mDiscoverThread, &DiscoverThread::PostAppStatusMessage, this, &MainWindow::PostAppStatusMessage);
     connect(&mDiscoverThread, &DiscoverThread::PostDeviceAddedList, this, &MainWindow::PostDeviceAddedList, blocking);

@@ -22,6 +22,25 @@ extern "C" void __tsan_release(void* addr);
 class ThreadHandoff
 {
 public:
+    static constexpr bool kEnabled =
+#ifdef QLIX_THREAD_HANDOFF_TSAN
+        true;
+#else
+        false;
+#endif
+
+    // The token of the main thread's event queue, as Qt's own lock around it orders: a worker
+    // releases it before it posts to the main thread (a queued signal, a blocking call, its end
+    // before finished()), and QueuedCallHandoff acquires it before each queued call runs there.
+    static const void* MainQueue()
+    {
+        static const char token = 0;
+        return &token;
+    }
+
+    // Called by a worker before it emits to the main thread, and at the end of its run().
+    static void ReleaseToMainThread() { Release(MainQueue()); }
+
     static void Release(const void* token)
     {
 #ifdef QLIX_THREAD_HANDOFF_TSAN

@@ -4,6 +4,7 @@
 #include "discovery_scan.h"
 #include "engine_test_util.h"
 #include "fake_module_ports.h"
+#include "thread_handoff.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -192,6 +193,7 @@ TEST(DiscoverThreadRun, SettlesThenDeliversTheListsBlockingAndNotifiesReconnecti
     const auto started = std::chrono::steady_clock::now();
     thread.start();
     ASSERT_TRUE(finished.wait(15000));
+    ThreadHandoff::Acquire(ThreadHandoff::MainQueue()); // the scan's end, seen through finished()
     const auto elapsed = std::chrono::steady_clock::now() - started;
     QCoreApplication::processEvents(); // the queued status message
 

@@ -5,6 +5,7 @@
 #include "fixed_port_source.h"
 #include "linux_serial_if.h"
 #include "sim_fixture.h"
+#include "thread_handoff.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -58,6 +59,7 @@ TEST(DiscoverySim, TwoModulesInPortOrderThroughTheThread)
     QSignalSpy finished(&thread, &QThread::finished);
     thread.start();
     ASSERT_TRUE(finished.wait(20000));
+    ThreadHandoff::Acquire(ThreadHandoff::MainQueue()); // the scan's end, seen through finished()
     QCoreApplication::processEvents();
 
     EXPECT_EQ(names, QStringList({"Studio A - 12345678", "Rack - 23456789"}));

@@ -1,8 +1,10 @@
 // Race canary: a counter shared between a QThread worker and a slot on the main thread, and between
-// two std::threads. The "planted" cases share a plain int without any ordering; the "synced" twins use
-// the project's own means (std::mutex, std::atomic, ThreadHandoff around the steps that pass through
-// Qt: the worker's start, a blocking queued call, the end seen through wait()). Under the project's
-// ThreadSanitizer options the planted races must be reported and the twins must report nothing.
+// two std::threads. The "planted" cases share a plain int without any ordering; the "synced" twins
+// use the project's own means: std::mutex, std::atomic, and ThreadHandoff with QueuedCallHandoff
+// around the steps that pass through Qt (the worker's start, a blocking queued call, the end seen
+// through wait()). Under the project's ThreadSanitizer options the planted races must be reported
+// and the twins must report nothing.
+#include "queued_call_handoff.h"
 #include "thread_handoff.h"
 
 #include <QCoreApplication>
@@ -49,11 +51,10 @@ void SyncedWorkerStep(int round)
     }
     // A batch made here is read by the main thread through a blocking queued call.
     gBatch.assign(4, round);
-    ThreadHandoff::Release(&gBatch);
+    ThreadHandoff::ReleaseToMainThread(); // QueuedCallHandoff acquires it on the main thread
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [] {
-            ThreadHandoff::Acquire(&gBatch);
             int sum = 0;
             for (int value : gBatch)
                 sum += value;
@@ -102,6 +103,7 @@ private:
 int RunQThreadCase(int argc, char** argv, bool planted)
 {
     QCoreApplication app(argc, argv);
+    QueuedCallHandoff::Install();
     CountingWorker worker(planted);
     gWorkerResult.clear(); // written here before the start, by the worker at its end
     ThreadHandoff::Release(&worker);
