@@ -1,6 +1,7 @@
 #include "dhcp_thread.h"
 
 #include "dhcp_wait.h"
+#include "thread_handoff.h"
 
 DHCPThread::~DHCPThread()
 {
@@ -66,6 +67,7 @@ bool DHCPThread::WaitOn(CCmdEngine* engine, CCmdEngine::eNetIf_t netIf)
     // Ends early when the module is disconnected meanwhile (removed, or another one selected):
     // it is no longer the module the user asked to configure.
     const bool offered = wait.WaitForOffer();
+    ThreadHandoff::ReleaseToMainThread(); // the wait comes before finished() on the main thread
     if (!Attach(nullptr))
         return false;
     if (wait.ModeResult() != 0) {

@@ -1,11 +1,14 @@
 #include "discover_thread.h"
 
 #include "discovery_scan.h"
+#include "queued_call_handoff.h"
+#include "thread_handoff.h"
 
 DiscoverThread::DiscoverThread(QObject* parent) : QThread(parent)
 {
     // The port indexes travel through queued and blocking connections.
     RegisterQIntList();
+    QueuedCallHandoff::ReleaseOnEverySignal(this);
 }
 
 void DiscoverThread::run()
@@ -18,4 +21,6 @@ void DiscoverThread::run()
     emit PostDeviceAddedList(result.deviceNameList, result.deviceIndexList, result.serialIDList);
     if (mNotifyReconnected.exchange(false))
         emit SignalUpdatedDeviceReconnected();
+    // Everything this scan did comes before what finished() runs on the main thread.
+    ThreadHandoff::ReleaseToMainThread();
 }

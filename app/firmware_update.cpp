@@ -10,14 +10,13 @@
 #include <QDebug>
 #include <QLabel>
 #include <QMessageBox>
-#include <QMutexLocker>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
 void MainWindow::PostUpdateProgressMessage(QString message, int /*value*/)
 {
-    QMutexLocker lock(&mUpdateMessageMutex);
+    std::lock_guard<std::mutex> lock(mUpdateMessageMutex);
     PageOf(mModuleType).updateProgressMessageLabel->setText(message);
 }
 

@@ -4,6 +4,7 @@
 #include "linux_if.h"
 #include "qlix.h"
 #include "qlix_ip.h"
+#include "queued_call_handoff.h"
 #include "serial_if.h"
 #include "ylo_combo_box.h"
 
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QMutexLocker>
 #include <QSettings>
 #include <QSplashScreen>
 #include <QStatusBar>
@@ -225,6 +225,10 @@ void MainWindow::BuildMainForm()
 
 void MainWindow::ConnectThreads()
 {
+    // Before the window's own connections, so that each emission is ordered before its delivery.
+    for (QThread* worker : std::initializer_list<QThread*>{&mDiscoverThread, &mDHCPThread, &mUpdateFirmwareThread,
+                                                           &mReconnectThread, &mUpdateCleanupThread})
+        QueuedCallHandoff::ReleaseOnEverySignal(worker);
     const auto blocking = Qt::BlockingQueuedConnection;
     connect(&mDiscoverThread, &DiscoverThread::PostAppStatusMessage, this, &MainWindow::PostAppStatusMessage);
     connect(&mDiscoverThread, &DiscoverThread::PostDeviceAddedList, this, &MainWindow::PostDeviceAddedList, blocking);
@@ -356,7 +360,7 @@ void MainWindow::PostAppStatusMessage(QString message)
 
 void MainWindow::SetStatusText(const QString& text)
 {
-    QMutexLocker lock(&mStatusMutex);
+    std::lock_guard<std::mutex> lock(mStatusMutex);
     ui.mGlobalStatusLabel->setText(text);
     FitStatusLine();
 }

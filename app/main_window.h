@@ -23,10 +23,10 @@
 
 #include <QList>
 #include <QMainWindow>
-#include <QMutex>
 #include <QString>
 #include <array>
 #include <memory>
+#include <mutex>
 
 class CAppIF;
 class CDeviceIF;
@@ -217,8 +217,8 @@ public:
     bool mConnected = false;
     QTimer* mStatusTimer = nullptr;
     QTimer* mUpdateTimer = nullptr;
-    QMutex mStatusMutex;
-    QMutex mUpdateMessageMutex;
+    std::mutex mStatusMutex;
+    std::mutex mUpdateMessageMutex;
     QString mLastConnectedSerialNumber;
     QString mDeviceNamePref;
     int mCurrentTabIndex = 0;

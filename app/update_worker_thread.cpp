@@ -1,6 +1,7 @@
 #include "update_worker_thread.h"
 
 #include "main_window.h"
+#include "thread_handoff.h"
 #include "update_sequence.h"
 
 void UpdateWorkerThread::run()
@@ -8,4 +9,6 @@ void UpdateWorkerThread::run()
     MainWindow* window = Window();
     RunStep(*window->mUpdateSequence);
     window->mUpdateListener.SyncWindowFlags();
+    // The window starts the next step from finished(): this step's work comes before it.
+    ThreadHandoff::ReleaseToMainThread();
 }

@@ -11,7 +11,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutexLocker>
 #include <QThread>
 
 namespace {
@@ -94,19 +93,19 @@ QString CUpdateSequence::UpdateResultText(int result)
 
 QString CUpdateSequence::GetUpdateSerialNumber() const
 {
-    QMutexLocker lock(&mTextMutex);
+    std::lock_guard<std::mutex> lock(mTextMutex);
     return mUpdateSerialNumber;
 }
 
 void CUpdateSequence::ClearUpdateSerialNumber()
 {
-    QMutexLocker lock(&mTextMutex);
+    std::lock_guard<std::mutex> lock(mTextMutex);
     mUpdateSerialNumber.clear();
 }
 
 QString CUpdateSequence::GetFirmwareFilePath() const
 {
-    QMutexLocker lock(&mTextMutex);
+    std::lock_guard<std::mutex> lock(mTextMutex);
     return mFirmwareFilePath;
 }
 
@@ -157,7 +156,7 @@ int CUpdateSequence::Begin(const QString& connectedSerialNumber)
 
     mResetUpdateOnReconnect.store(false);
     {
-        QMutexLocker lock(&mTextMutex);
+        std::lock_guard<std::mutex> lock(mTextMutex);
         mModuleSerialNumber = connectedSerialNumber;
     }
     if (int result = CheckUploadAvailable())
@@ -176,7 +175,7 @@ int CUpdateSequence::Begin(const QString& connectedSerialNumber)
         return Refuse(eUpdateNotConnected, QString());
     }
     {
-        QMutexLocker lock(&mTextMutex);
+        std::lock_guard<std::mutex> lock(mTextMutex);
         mUpdateSerialNumber = serialNumber;
         mModuleSerialNumber = serialNumber;
     }
@@ -247,7 +246,7 @@ int CUpdateSequence::ChooseAndConfirmFile()
         return Refuse(eUpdateAborted, QString());
     }
     {
-        QMutexLocker lock(&mTextMutex);
+        std::lock_guard<std::mutex> lock(mTextMutex);
         mFirmwareFilePath = path;
     }
     QFile file(path);
@@ -489,7 +488,7 @@ void CUpdateSequence::WaitForModuleReturn()
 
     QString serialNumber;
     {
-        QMutexLocker lock(&mTextMutex);
+        std::lock_guard<std::mutex> lock(mTextMutex);
         serialNumber = mModuleSerialNumber;
     }
     int waited = 0;
@@ -552,7 +551,7 @@ bool CUpdateSequence::ApplyDeferredReset(const QString& serialNumber)
     if (!mResetUpdateOnReconnect.load() || serialNumber.isEmpty())
         return false;
     {
-        QMutexLocker lock(&mTextMutex);
+        std::lock_guard<std::mutex> lock(mTextMutex);
         if (serialNumber != mModuleSerialNumber)
             return false;
     }

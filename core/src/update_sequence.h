@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QMutex>
 #include <QString>
 
 #include <atomic>
+#include <mutex>
 
 class CCmdEngine;
 class CUpdateListenerIF;
@@ -130,7 +130,7 @@ private:
     std::atomic<bool> mCommitReported{false}; // the commit ended in the module's committed state
     std::atomic<int> mUpdateResult{eUpdateSucceeded};
 
-    mutable QMutex mTextMutex;
+    mutable std::mutex mTextMutex;
     QString mFirmwareFilePath;
     QString mUpdateSerialNumber; // emptied on disconnection
     QString mModuleSerialNumber; // kept: finds the module again and matches the deferred reset

@@ -4,9 +4,9 @@
 #include "discovery_scan.h"
 #include "engine_test_util.h"
 #include "fake_module_ports.h"
+#include "thread_run.h"
 
 #include <QCoreApplication>
-#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -188,10 +188,8 @@ TEST(DiscoverThreadRun, SettlesThenDeliversTheListsBlockingAndNotifiesReconnecti
         },
         Qt::BlockingQueuedConnection);
 
-    QSignalSpy finished(&thread, &QThread::finished);
     const auto started = std::chrono::steady_clock::now();
-    thread.start();
-    ASSERT_TRUE(finished.wait(15000));
+    ASSERT_TRUE(RunThreadToEnd(thread, 15000));
     const auto elapsed = std::chrono::steady_clock::now() - started;
     QCoreApplication::processEvents(); // the queued status message
 

@@ -5,6 +5,7 @@
 #include "fixed_port_source.h"
 #include "linux_serial_if.h"
 #include "sim_fixture.h"
+#include "thread_run.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -55,9 +56,7 @@ TEST(DiscoverySim, TwoModulesInPortOrderThroughTheThread)
         },
         Qt::BlockingQueuedConnection);
     QSignalSpy status(&thread, &DiscoverThread::PostAppStatusMessage);
-    QSignalSpy finished(&thread, &QThread::finished);
-    thread.start();
-    ASSERT_TRUE(finished.wait(20000));
+    ASSERT_TRUE(RunThreadToEnd(thread, 20000));
     QCoreApplication::processEvents();
 
     EXPECT_EQ(names, QStringList({"Studio A - 12345678", "Rack - 23456789"}));

@@ -2,11 +2,9 @@
 
 #include "cmd_engine.h"
 
-#include <QMutexLocker>
-
 void UpdateTestListener::UpdateStatusMessage(const QString& message)
 {
-    QMutexLocker lock(&mMutex);
+    std::lock_guard<std::mutex> lock(mMutex);
     mStatusMessages << message;
 }
 
@@ -16,7 +14,7 @@ void UpdateTestListener::UpdateProgressMessage(const QString& message)
         progressAfterTransfer = mEngine->GetProgress();
     if (message == "Firmware image committed")
         progressAtCommitted = mEngine->GetProgress();
-    QMutexLocker lock(&mMutex);
+    std::lock_guard<std::mutex> lock(mMutex);
     mMessages << message;
 }
 
@@ -58,13 +56,13 @@ void UpdateTestListener::UpdateEnded(bool succeeded, int result, const QString& 
 
 QStringList UpdateTestListener::Messages() const
 {
-    QMutexLocker lock(&mMutex);
+    std::lock_guard<std::mutex> lock(mMutex);
     return mMessages;
 }
 
 QStringList UpdateTestListener::StatusMessages() const
 {
-    QMutexLocker lock(&mMutex);
+    std::lock_guard<std::mutex> lock(mMutex);
     return mStatusMessages;
 }
 

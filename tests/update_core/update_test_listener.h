@@ -2,11 +2,11 @@
 
 #include "update_listener_if.h"
 
-#include <QMutex>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <mutex>
 
 class CCmdEngine;
 
@@ -54,7 +54,7 @@ public:
 
 private:
     CCmdEngine* mEngine;
-    mutable QMutex mMutex;
+    mutable std::mutex mMutex;
     QStringList mMessages;
     QStringList mStatusMessages;
 };
