@@ -16,7 +16,7 @@ enum class NameStep { Show, Refresh };
 
 void MainWindow::QlixInfoSetPushButtonChanged(QPushButton* button, QLineEdit* nameLineEdit)
 {
-    if (mUpdating) {
+    if (UpdateBusy()) {
         PostAppStatusMessage(tr("Changing Module data disabled during firmware update."));
         return;
     }

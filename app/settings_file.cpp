@@ -51,7 +51,7 @@ void MainWindow::Open()
     if (path.isEmpty())
         return;
     // Applying a file writes the module's network settings: not while an update owns the module.
-    if (mUpdating) {
+    if (UpdateBusy()) {
         PostAppStatusMessage(tr("Changing Module data disabled during firmware update."));
         return;
     }
