@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -145,6 +146,16 @@ private:
         return false;
     }
 
+    // What the window shows when a module cannot be chosen.
+    std::string WindowState() const
+    {
+        QStringList entries;
+        for (int i = 0; i < mWindow.ui.mGlobalDeviceComboBox->count(); ++i)
+            entries << mWindow.ui.mGlobalDeviceComboBox->itemText(i);
+        return " [status \"" + mWindow.ui.mGlobalStatusLabel->text().toStdString() + "\", entries " +
+               entries.join(" | ").toStdString() + "]";
+    }
+
     void SetFaults(const std::string& serial, int delayMs, int corrupt, int noise)
     {
         mSim.SetFaults(serial, "delay=" + std::to_string(delayMs) + ",kcorrupt=" + std::to_string(corrupt) +
@@ -181,10 +192,12 @@ private:
         clock.start();
         if (!Choose(serial)) {
             ++mOutcomes["module not chosen"];
-            std::printf("run %d: %s not chosen\n", run, serial.c_str());
+            std::printf("run %d: %s not chosen%s\n", run, serial.c_str(), WindowState().c_str());
             return;
         }
-        const int delayMs = Uniform(0, mOptions.maxDelayMs);
+        // Half the runs answer a little late, half around the packet search's limit.
+        const int delayMs =
+            Uniform(0, 1) == 0 ? Uniform(0, 600) : Uniform(std::min(900, mOptions.maxDelayMs), mOptions.maxDelayMs);
         const int corrupt = std::vector<int>{0, 0, 3, 7}[size_t(Uniform(0, 3))];
         const int noise = Uniform(0, 3) == 0 ? 8 : 0;
         std::string log = " delay=" + std::to_string(delayMs) + " kcorrupt=" + std::to_string(corrupt) +
@@ -253,7 +266,7 @@ private:
             Violation(run, "network change reported, module holds " + Param(serial, "staticaddress"));
         // The module chosen again: a put-back still pending is applied on this connection.
         if (!Choose(serial)) {
-            Violation(run, "module not found again after the run");
+            Violation(run, "module not found again after the run" + WindowState());
             return;
         }
         WindowDriver::Settle(mWindow, 2500);
