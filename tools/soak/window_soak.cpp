@@ -111,10 +111,14 @@ public:
 private:
     int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(mRandom); }
 
+    // Keeps the simulator's transcript so far next to the soak, for the analysis of the run.
     void Violation(int run, const std::string& text)
     {
         mViolations.push_back("run " + std::to_string(run) + ": " + text);
-        std::printf("run %d: VIOLATION %s\n", run, text.c_str());
+        const QString copy = QString("window_soak-seed%1-run%2.jsonl").arg(mOptions.seed).arg(run);
+        QFile::remove(copy);
+        QFile::copy(QString::fromStdString(mSim.TranscriptPath()), copy);
+        std::printf("run %d: VIOLATION %s (transcript: %s)\n", run, text.c_str(), qPrintable(copy));
     }
 
     std::string Param(const std::string& serial, const char* name) { return mSim.GetParam(serial, name); }
