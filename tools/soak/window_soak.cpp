@@ -138,6 +138,8 @@ private:
     bool Choose(const std::string& serial)
     {
         for (int attempt = 0; attempt < 3; ++attempt) {
+            // A choice made while a scan runs is ignored: wait for the scan's own choice first.
+            WindowDriver::WaitIdle(mWindow, 90000);
             if (EntryOf(serial) < 0) {
                 mWindow.Refresh();
                 WindowDriver::WaitIdle(mWindow, 90000);
