@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <utility>
+
 void MainWindow::PostUpdateProgressMessage(QString message, int /*value*/)
 {
     std::lock_guard<std::mutex> lock(mUpdateMessageMutex);
@@ -87,7 +89,7 @@ void MainWindow::PostThreadDone()
 
 void MainWindow::UpdatePushButtonChanged()
 {
-    if (mUpdating || !mUpdateThreads.isEmpty()) {
+    if (UpdateBusy() || !mUpdateThreads.isEmpty()) {
         qDebug() << "UpdatePushButtonChanged ignored: update in progress";
         return;
     }
@@ -97,14 +99,21 @@ void MainWindow::UpdatePushButtonChanged()
     }
     if (!mUpdateSequence)
         mUpdateSequence = std::make_unique<CUpdateSequence>(mCmdEngine, &mUpdateListener);
+    mUpdateSequence->SetReconnectWaitSeconds(mReconnectWaitSeconds);
 
     // The checks, the lock, the file and the first confirmation; refusals show their own message.
+    // They process events (the upload-location wait, the boxes): until the update has started or
+    // been refused, neither a selection nor a scan may change the module they talk to.
+    mStartingUpdate = true;
+    ui.mGlobalDeviceComboBox->setEnabled(false);
     const int result = mUpdateSequence->Begin(mLastConnectedSerialNumber);
     mUpdateListener.SyncWindowFlags();
-    if (result != eUpdateSucceeded)
+    if (result != eUpdateSucceeded) {
+        ui.mGlobalDeviceComboBox->setEnabled(true);
+        EndUpdateStart();
         return;
+    }
 
-    ui.mGlobalDeviceComboBox->setEnabled(false);
     mFirmwareFilePath = mUpdateSequence->GetFirmwareFilePath();
     mUpdateSerialNumber = mUpdateSequence->GetUpdateSerialNumber();
     mUpdateHistory.Start(mCmdEngine, mUpdateSerialNumber);
@@ -116,6 +125,21 @@ void MainWindow::UpdatePushButtonChanged()
     mUpdateThreadIndex = 0;
     mUpdateThreads = {&mUpdateFirmwareThread, &mReconnectThread, &mUpdateCleanupThread};
     mUpdateThreads.first()->start(QThread::InheritPriority);
+    EndUpdateStart();
+}
+
+void MainWindow::EndUpdateStart()
+{
+    mStartingUpdate = false;
+    if (!std::exchange(mScanAfterStart, false))
+        return;
+    if (mCmdEngine && MayScan())
+        DiscoverModule();
+}
+
+void MainWindow::SetReconnectWaitSeconds(int seconds)
+{
+    mReconnectWaitSeconds = seconds;
 }
 
 void MainWindow::ShowUpdatingPage()

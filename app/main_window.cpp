@@ -391,8 +391,12 @@ void MainWindow::PostDeviceAddedList(QStringList deviceNameList, QIntList device
         combo->addItem(deviceNameList[i], port);
     }
 
+    // During an update the module being updated is looked for, even when another module was
+    // connected meanwhile; the reconnect step checks that it is really the one connected.
+    const QString wanted =
+        mUpdating && mUpdateSequence ? mUpdateSequence->GetModuleSerialNumber() : mLastConnectedSerialNumber;
     if (count > 0) {
-        const qsizetype match = serialIDList.indexOf(mLastConnectedSerialNumber);
+        const qsizetype match = serialIDList.indexOf(wanted);
         if (match >= 0 && match < count) {
             selected = int(match);
             if (mUpdating)
@@ -406,8 +410,12 @@ void MainWindow::PostDeviceAddedList(QStringList deviceNameList, QIntList device
 
 void MainWindow::MainWindowDeviceSelect(int index)
 {
-    if (mUpdating)
+    // The module may change only while nothing else uses the engine's port: not during an update
+    // or its start, and not during a scan, which delivers its own selection when it ends.
+    if (UpdateBusy() || mDiscoverThread.isRunning()) {
+        ui.mGlobalDeviceComboBox->setCurrentIndex(mSelectedEntry);
         return;
+    }
     SelectDevice(index);
 }
 
@@ -428,6 +436,7 @@ void MainWindow::SelectDevice(int index)
 {
     if (mCmdEngine)
         DisconnectModule();
+    mSelectedEntry = index;
     if (index >= 0) {
         ConnectToModule(ui.mGlobalDeviceComboBox->itemData(index).toInt());
     } else if (mModuleType != 5) {
@@ -578,7 +587,7 @@ void MainWindow::DeviceAdded()
 
 void MainWindow::DeviceRemoved()
 {
-    if (mCmdEngine && !mUpdating)
+    if (mCmdEngine && !mUpdating && MayScan())
         DiscoverModule();
 }
 
@@ -587,6 +596,16 @@ bool MainWindow::Refresh()
     if (MayScan())
         DiscoverModule();
     return true;
+}
+
+bool MainWindow::MayScan()
+{
+    // While an update starts, the scan waits: it would close the port the start is using.
+    if (mStartingUpdate) {
+        mScanAfterStart = true;
+        return false;
+    }
+    return !mUpdating || mReconnecting;
 }
 
 void MainWindow::DiscoverModuleComplete()

@@ -63,6 +63,8 @@ public:
     // Where the package installs the manuals (empty when the build does not know).
     static QString InstalledManualDir();
     void SetInstalledManualDir(const QString& dir) { mInstalledManualDir = dir; }
+    // Shortens the wait for an updated module's return (tests); 0 restores the normal wait.
+    void SetReconnectWaitSeconds(int seconds);
 
 public slots:
     void PostAppStatusMessage(QString message);
@@ -155,8 +157,13 @@ private:
     void ShowPageForType(int type);
     void UpdateControls();
     void DiscoverModule();
-    // A scan disconnects the module: while an update talks to it, only the reconnection may scan.
-    bool MayScan() const { return !mUpdating || mReconnecting; }
+    // A scan disconnects the module: while an update talks to it, only the reconnection may scan;
+    // a scan asked for while an update starts runs once the start has been refused.
+    bool MayScan();
+    // An update runs or is being started: the module and its port stay as they are.
+    bool UpdateBusy() const { return mUpdating || mStartingUpdate; }
+    // The end of an update's start, whether it started or not.
+    void EndUpdateStart();
     void SetStatusText(const QString& text);
     void FitStatusLine();
     static constexpr int kStatusLineHeight = 20; // the form's one line
@@ -232,6 +239,10 @@ public:
     std::atomic<bool> mReconnecting{false};
     std::atomic<bool> mResetUpdateOnReconnect{false};
     QString mUpdateSerialNumber;
+    bool mStartingUpdate = false;  // the update's checks and dialogs run (GUI thread only)
+    bool mScanAfterStart = false;  // a scan was asked for while the update started
+    int mSelectedEntry = -1;       // the module selector's entry last connected
+    int mReconnectWaitSeconds = 0; // 0: the update sequence's own wait
 
     // Firmware update sequence state.
     QList<QThread*> mUpdateThreads;

@@ -16,7 +16,7 @@ enum class NameStep { Show, Refresh };
 
 bool MainWindow::RefusedDuringUpdate()
 {
-    if (!mUpdating)
+    if (!UpdateBusy())
         return false;
     PostAppStatusMessage(tr("Changing Module data disabled during firmware update."));
     return true;

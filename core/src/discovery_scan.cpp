@@ -47,6 +47,8 @@ CDiscoveryScan::Result CDiscoveryScan::ScanPorts()
     for (int index = 0; index < count; ++index) {
         // No other transaction may reach the module while its port is being probed.
         auto lock = mEngine->LockTransactions();
+        // Opening another port closes the one the engine may have been connected through.
+        mEngine->ClearConnected();
         if (!port->Open(index)) {
             RecordOpenFailure(port, index, result);
             continue;
@@ -59,6 +61,10 @@ CDiscoveryScan::Result CDiscoveryScan::ScanPorts()
         port->Close();
         if (!identified)
             qDebug("Serial port %d is not a module.", index);
+    }
+    {
+        auto lock = mEngine->LockTransactions();
+        mEngine->ClearConnected();
     }
     result.statusMessage = StatusText(result);
     return result;
@@ -81,7 +87,8 @@ bool CDiscoveryScan::GreetPort(CSerialIF* port, int& retries)
 {
     for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
         port->PurgeInput();
-        if (mEngine->CheckConnection())
+        // Every port is greeted: a connection made elsewhere during the scan says nothing about it.
+        if (mEngine->Handshake() == 0)
             return true;
         if (retries >= kRetryBudget)
             return false;

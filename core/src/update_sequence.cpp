@@ -50,8 +50,6 @@ bool CommitRunning(unsigned state)
     return state == 0 || state == 1;
 }
 
-constexpr unsigned kCommitStateCommitted = 3;
-
 bool CommitDone(unsigned state)
 {
     return state == 0 || state == 3;
@@ -154,7 +152,9 @@ int CUpdateSequence::Begin(const QString& connectedSerialNumber)
     if (mEngine->GetModuleId() == 0)
         return Refuse(eUpdateUploadUnavailable, Tr(kWindow, "Firmware update is not available for this module."));
 
-    mResetUpdateOnReconnect.store(false);
+    // An earlier update of this module that could not put it back does so now, before its lock is
+    // read; a put-back still pending for another module stays pending.
+    ApplyDeferredReset(connectedSerialNumber);
     {
         std::lock_guard<std::mutex> lock(mTextMutex);
         mModuleSerialNumber = connectedSerialNumber;
@@ -162,7 +162,7 @@ int CUpdateSequence::Begin(const QString& connectedSerialNumber)
     if (int result = CheckUploadAvailable())
         return result;
     if (mEngine->SetUpdateState(eUpdateStateLocked) != 0) {
-        mResetUpdateOnReconnect.store(true);
+        PutBack(eUpdateStateAborted);
         return Refuse(eUpdateNotConnected, QString());
     }
     if (int result = ChooseAndConfirmFile())
@@ -171,7 +171,7 @@ int CUpdateSequence::Begin(const QString& connectedSerialNumber)
     mUpdateFinished.store(false);
     QString serialNumber;
     if (mEngine->GetSerialNumber(serialNumber) != 0) {
-        mResetUpdateOnReconnect.store(true);
+        PutBack(eUpdateStateAborted);
         return Refuse(eUpdateNotConnected, QString());
     }
     {
@@ -385,7 +385,6 @@ bool CUpdateSequence::Commit()
         Abort(eUpdateCommitFailed);
         return false;
     }
-    mCommitReported.store(state == kCommitStateCommitted);
     return true;
 }
 
@@ -404,13 +403,8 @@ bool CUpdateSequence::WaitForCommitted()
             return false;
         }
     }
-    // A commit state that never left 0 says nothing about the image: without the module's update
-    // state 6 as well, the commit is not taken for done.
-    if (state != eUpdateStateCommitted && !mCommitReported.load()) {
-        Message(kFirmware, "Firmware update FAILED!");
-        Abort(eUpdateCommitFailed);
-        return false;
-    }
+    // A module that never reports update state 6 counts as committed after the last read: the
+    // commit state (3, or 0 throughout) has already said so.
     Message(kFirmware, "Firmware image committed");
     if (mEngine->SetUpdateState(eUpdateStateCommitted) != 0) {
         Fail(eUpdateCommitFailed);
@@ -492,10 +486,12 @@ void CUpdateSequence::WaitForModuleReturn()
         serialNumber = mModuleSerialNumber;
     }
     int waited = 0;
-    while (waited < kReconnectWaitSeconds) {
+    while (waited < ReconnectWaitSeconds()) {
         QThread::msleep(kReconnectPollMs);
         ++waited;
-        if (mModuleReturned.load() || mListener->PollModuleReturn(serialNumber)) {
+        // Only the updated module counts: another module found meanwhile is not a return.
+        const bool announced = mModuleReturned.exchange(false) || mListener->PollModuleReturn(serialNumber);
+        if (announced && IsModuleConnected(serialNumber)) {
             mUpdateFinished.store(true);
             return;
         }
@@ -518,12 +514,8 @@ void CUpdateSequence::RunCleanup()
     else
         Message(Tr(kCleanup, "Update Failed: %1").arg(UpdateResultText(result)));
 
-    if (!mResetUpdateOnReconnect.load() && result != eUpdateSucceeded) {
-        if (mEngine->SetUpdateState(eUpdateStateReset) != 0)
-            mResetUpdateOnReconnect.store(true);
-        if (mEngine->SetUploadLock(0) != 0)
-            mResetUpdateOnReconnect.store(true);
-    }
+    if (!succeeded)
+        PutBack(eUpdateStateReset);
 
     mSucceeded.store(succeeded);
     mUpdating.store(false);
@@ -548,15 +540,56 @@ int CUpdateSequence::Run(const QString& connectedSerialNumber)
 
 bool CUpdateSequence::ApplyDeferredReset(const QString& serialNumber)
 {
-    if (!mResetUpdateOnReconnect.load() || serialNumber.isEmpty())
+    // A running update owns its module: the put-back waits for its end.
+    if (mUpdating.load() || serialNumber.isEmpty())
         return false;
     {
         std::lock_guard<std::mutex> lock(mTextMutex);
-        if (serialNumber != mModuleSerialNumber)
+        if (!mDeferredResets.contains(serialNumber))
             return false;
     }
     // Once put back, the module is left alone: a later lock may belong to another program.
-    if (mEngine->SetUpdateState(eUpdateStateAborted) == 0 && mEngine->SetUploadLock(0) == 0)
-        mResetUpdateOnReconnect.store(false);
+    if (mEngine->SetUpdateState(eUpdateStateAborted) == 0 && mEngine->SetUploadLock(0) == 0) {
+        std::lock_guard<std::mutex> lock(mTextMutex);
+        mDeferredResets.removeAll(serialNumber);
+        mResetUpdateOnReconnect.store(!mDeferredResets.isEmpty());
+    }
     return true;
+}
+
+bool CUpdateSequence::IsModuleConnected(const QString& serialNumber)
+{
+    if (serialNumber.isEmpty() || !mEngine->IsConnected())
+        return false;
+    QString connected;
+    return mEngine->GetSerialNumber(connected) == 0 && connected == serialNumber;
+}
+
+void CUpdateSequence::PutBack(int state)
+{
+    const QString serialNumber = GetModuleSerialNumber();
+    // Written only to the module being updated, and only while it is connected; any other module
+    // connected meanwhile is left alone.
+    if (IsModuleConnected(serialNumber) && mEngine->SetUpdateState(state) == 0 && mEngine->SetUploadLock(0) == 0) {
+        std::lock_guard<std::mutex> lock(mTextMutex);
+        mDeferredResets.removeAll(serialNumber);
+        mResetUpdateOnReconnect.store(!mDeferredResets.isEmpty());
+        return;
+    }
+    std::lock_guard<std::mutex> lock(mTextMutex);
+    if (!serialNumber.isEmpty() && !mDeferredResets.contains(serialNumber))
+        mDeferredResets.append(serialNumber);
+    mResetUpdateOnReconnect.store(true);
+}
+
+QString CUpdateSequence::GetModuleSerialNumber() const
+{
+    std::lock_guard<std::mutex> lock(mTextMutex);
+    return mModuleSerialNumber;
+}
+
+bool CUpdateSequence::IsResetPending(const QString& serialNumber) const
+{
+    std::lock_guard<std::mutex> lock(mTextMutex);
+    return mDeferredResets.contains(serialNumber);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <mutex>
@@ -57,6 +58,13 @@ public:
 
     // Seconds the rebooted module is awaited.
     static constexpr int kReconnectWaitSeconds = 45;
+    // Shortens the wait (tests); 0 or less restores kReconnectWaitSeconds.
+    void SetReconnectWaitSeconds(int seconds) { mReconnectWaitSeconds.store(seconds); }
+    int ReconnectWaitSeconds() const
+    {
+        const int seconds = mReconnectWaitSeconds.load();
+        return seconds > 0 ? seconds : kReconnectWaitSeconds;
+    }
 
     CUpdateSequence(CCmdEngine* engine, CUpdateListenerIF* listener);
 
@@ -76,8 +84,10 @@ public:
 
     // On a new connection of the module with this serial number: if an earlier update could not
     // put the module's update state back, do it now (update state 8, upload lock 0). Returns
-    // true when it wrote.
+    // true when it wrote. Nothing happens while an update runs.
     bool ApplyDeferredReset(const QString& serialNumber);
+    // Whether the put-back of this module is still pending.
+    bool IsResetPending(const QString& serialNumber) const;
 
     bool IsUpdating() const { return mUpdating.load(); }
     bool IsReconnecting() const { return mReconnecting.load(); }
@@ -92,6 +102,8 @@ public:
     QString GetUpdateSerialNumber() const;
     void ClearUpdateSerialNumber();
     QString GetFirmwareFilePath() const;
+    // Serial number of the module of the last update, kept after its connection was closed.
+    QString GetModuleSerialNumber() const;
 
 private:
     int Refuse(int result, const QString& statusMessage);
@@ -112,6 +124,11 @@ private:
     bool RequestRebootAndDisconnect();
     void WaitForModuleReturn();
     void DisconnectModule();
+    // The engine is connected to the module with this serial number (one read of it).
+    bool IsModuleConnected(const QString& serialNumber);
+    // Writes the update state and releases the upload lock of the module being updated while it
+    // is still connected; otherwise, or when a write fails, its put-back waits for its return.
+    void PutBack(int state);
 
     void Message(const char* context, const char* text);
     void Message(const QString& text);
@@ -127,11 +144,12 @@ private:
     std::atomic<bool> mRebootPending{false};
     std::atomic<bool> mModuleReturned{false};
     std::atomic<bool> mSucceeded{false};
-    std::atomic<bool> mCommitReported{false}; // the commit ended in the module's committed state
+    std::atomic<int> mReconnectWaitSeconds{0};
     std::atomic<int> mUpdateResult{eUpdateSucceeded};
 
     mutable std::mutex mTextMutex;
     QString mFirmwareFilePath;
     QString mUpdateSerialNumber; // emptied on disconnection
-    QString mModuleSerialNumber; // kept: finds the module again and matches the deferred reset
+    QString mModuleSerialNumber; // kept: finds the module again
+    QStringList mDeferredResets; // modules whose update state and lock are put back on return
 };

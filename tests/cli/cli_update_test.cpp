@@ -96,9 +96,9 @@ TEST_F(CliUpdate, SingleModuleInTextAndJson)
     EXPECT_EQ(mSim->GetParam("30000001", "fw"), "3.1.0");
 }
 
-// A failed update returns 1 with the result text and leaves the module's update state put back:
-// by the sequence's cleanup (state 0), or, when a command of the sequence failed, by the reset
-// the window defers to the next connection, which qlixctl makes before it ends (state 8).
+// A failed update returns 1 with the result text and leaves the module's update state put back by
+// the sequence's cleanup (state 0), also when a command of the sequence was refused while the
+// module stayed connected.
 TEST_F(CliUpdate, FailedUpdatesReturnOneAndPutTheUpdateStateBack)
 {
     struct FailureCase {
@@ -109,7 +109,7 @@ TEST_F(CliUpdate, FailedUpdatesReturnOneAndPutTheUpdateStateBack)
     };
     const std::vector<FailureCase> cases = {
         {"30000002", "verify=fail", "result 4 (Image verification failed)", "0"},
-        {"30000004", "status=525:2", "result 4 (Image verification failed)", "8"},
+        {"30000004", "status=525:2", "result 4 (Image verification failed)", "0"},
         {"30000005", "kerror=3", "result 3 (File transfer failed)", "0"},
     };
     std::vector<std::string> specs;

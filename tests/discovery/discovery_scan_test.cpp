@@ -149,6 +149,24 @@ TEST(DiscoveryScan, RetryBudgetIsSharedByTheWholeScan)
     }
 }
 
+// A module chosen in the window while the scan runs leaves the engine connected: the scan still
+// greets every port itself, so a silent port is not listed and no port stays open.
+TEST(DiscoveryScan, GreetsEveryPortWhileTheEngineCountsAsConnected)
+{
+    ScanRig rig({Named("Studio A", "12345678"), Silent(), Named("Studio B", "87654321")});
+    ASSERT_TRUE(rig.ports->Open(0));
+    ASSERT_EQ(rig.engine->Connect(), 0);
+    ASSERT_TRUE(rig.engine->IsConnected());
+    CDiscoveryScan scan(rig.engine.get());
+    const CDiscoveryScan::Result result = scan.ScanPorts();
+    EXPECT_EQ(result.deviceIndexList, QIntList({0, 2}));
+    EXPECT_EQ(result.deviceNameList, QStringList({"Studio A - 12345678", "Studio B - 87654321"}));
+    EXPECT_GE(rig.ports->At(1).greetings, 1);
+    EXPECT_EQ(rig.ports->At(2).greetings, 1);
+    EXPECT_FALSE(rig.ports->IsOpen());
+    EXPECT_FALSE(rig.engine->IsConnected());
+}
+
 // Receives the thread's signals in the main thread, as the main window does.
 struct ThreadObserver {
     QObject context;

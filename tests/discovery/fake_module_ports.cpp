@@ -74,6 +74,8 @@ void FakeModulePorts::Answer(const std::string& type, const std::vector<uint8_t>
         ++module.greetings;
         if (module.answersFromAttempt > 0 && module.greetings >= module.answersFromAttempt)
             reply = Hiya(2);
+    } else if (type == "HURU" && module.answersFromAttempt > 0) {
+        reply = Iama("ZORLINK");
     } else if (type == "PGID" && id == 264) {
         reply = Pidc(id, module.systemName, module.nameStatus);
     } else if (type == "PGID" && (id == 0x2000002 || id == 0x50010000)) {

@@ -83,10 +83,13 @@ QString WriteImage(const QTemporaryDir& dir, const QString& name, const std::str
 class UpdateTest : public ::testing::Test
 {
 protected:
-    void Start(const std::string& spec)
+    // others: further modules attached beside the one updated.
+    void Start(const std::string& spec, const std::vector<std::string>& others = {})
     {
         ASSERT_TRUE(mImageDir.isValid());
-        mSim = std::make_unique<SimFixture>(std::vector<std::string>{"serial=" + kSerial.toStdString() + "," + spec});
+        std::vector<std::string> specs{"serial=" + kSerial.toStdString() + "," + spec};
+        specs.insert(specs.end(), others.begin(), others.end());
+        mSim = std::make_unique<SimFixture>(specs);
         ASSERT_TRUE(mSim->Start()) << mSim->Error();
         ASSERT_TRUE(mLink.Connect(kSerial));
         mListener.firmwareFile = WriteImage(mImageDir, "fw.ylos", "3.0.0", 48 * 1024);
@@ -330,30 +333,100 @@ TEST_P(FailureTest, ReportsTheFailureAndPutsTheModuleBack)
     EXPECT_EQ(ModuleUploadLock(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Failures, FailureTest,
-                         ::testing::Values(Failure{"KermitErrorPacket", "type=ZORLINK,kerror=3", true, 3,
-                                                   "File transfer aborted", "Transferring file... "},
-                                           // The sender ends a file the module cancels as a completed transfer; the
-                                           // module's verification of what arrived fails.
-                                           Failure{"ModuleCancelsTransfer", "type=VARK,verifyms=300,kcancel=X:2", true,
-                                                   4, "", "Verifying firmware image"},
-                                           Failure{"VerificationFails", "type=ZORLINK,verifyms=300,verify=fail", true,
-                                                   4, "", "Verifying firmware image"},
-                                           Failure{"CommitConfirmationRefused", "type=DRAVENIK," + kQuick, false, 9, "",
-                                                   "Firmware image verified"},
-                                           Failure{"CommitFails", "type=ZORLINK," + kQuick + ",commit=fail", true, 5,
-                                                   "Firmware update FAILED!", "Committing firmware image"}),
-                         [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Failures, FailureTest,
+    ::testing::Values(
+        Failure{"KermitErrorPacket", "type=ZORLINK,kerror=3", true, 3, "File transfer aborted",
+                "Transferring file... "},
+        // The sender ends a file the module cancels as a completed transfer; the
+        // module's verification of what arrived fails.
+        Failure{"ModuleCancelsTransfer", "type=VARK,verifyms=300,kcancel=X:2", true, 4, "", "Verifying firmware image"},
+        Failure{"VerificationFails", "type=ZORLINK,verifyms=300,verify=fail", true, 4, "", "Verifying firmware image"},
+        Failure{"CommitConfirmationRefused", "type=DRAVENIK," + kQuick, false, 9, "", "Firmware image verified"},
+        Failure{"CommitFails", "type=ZORLINK," + kQuick + ",commit=fail", true, 5, "Firmware update FAILED!",
+                "Committing firmware image"},
+        // A refused write leaves the module connected: it is put back at once.
+        Failure{"VerifyNameRefused", "type=ZORLINK," + kQuick + ",status=525:2", true, 4,
+                "File verification request failed", "Verifying firmware image"},
+        Failure{"CommitRequestRefused", "type=ZORLINK," + kQuick + ",status=521:2", true, 5,
+                "Failed to commit firmware image", "Committing firmware image"}),
+    [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
 
 // The module stays in its in-progress state until the sequence's own limit (15 s) runs out.
 INSTANTIATE_TEST_SUITE_P(SlowFailures, FailureTest,
                          ::testing::Values(Failure{"VerificationStuck", "type=ZORLINK,verify=stuck", true, 4, "",
                                                    "Verifying firmware image"},
                                            Failure{"CommitStuckAt1", "type=ZORLINK,verifyms=300,commit=stuck1", true, 5,
-                                                   "Firmware update FAILED!", "Committing firmware image"},
-                                           Failure{"CommitStuckAt0", "type=ZORLINK,verifyms=300,commit=stuck0", true, 5,
                                                    "Firmware update FAILED!", "Committing firmware image"}),
                          [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
+
+// About 20 s: a commit state that stays 0 through every poll, and an update state that never
+// reaches 6, still count as committed; the module is rebooted and found again.
+TEST_F(UpdateTest, CommitStateThatStaysZeroCountsAsCommitted)
+{
+    Start("type=ZORLINK," + kQuick + ",commit=stuck0");
+
+    EXPECT_EQ(mSequence.Run(), eUpdateSucceeded);
+
+    const QStringList messages = mListener.FoldedMessages();
+    EXPECT_TRUE(messages.contains("Firmware image committed")) << messages.join(" | ").toStdString();
+    EXPECT_FALSE(messages.contains("Firmware update FAILED!"));
+    EXPECT_EQ(messages.last(), "Update Succeeded");
+    EXPECT_NE(mSim->WaitForTranscript({"\"reboot\""}, 1000), "");
+}
+
+// A put-back that could not be written while the module stayed connected is applied when the next
+// update of the same module starts, instead of that update finding the old lock.
+TEST_F(UpdateTest, PendingPutBackIsAppliedWhenTheNextUpdateStarts)
+{
+    Start("type=ZORLINK," + kQuick);
+    mListener.confirmCommit = false;
+    mListener.beforeCommitAnswer = [this] {
+        ASSERT_TRUE(mSim->SetFaults(kSerial.toStdString(), "status=518:2,status=526:2"));
+    };
+    EXPECT_EQ(mSequence.Run(kSerial), eUpdateAborted);
+    EXPECT_TRUE(mSequence.GetResetUpdateOnReconnect());
+    EXPECT_TRUE(mSequence.IsResetPending(kSerial));
+    ASSERT_TRUE(mSim->SetFaults(kSerial.toStdString(), "status=518:0,status=526:0"));
+    EXPECT_EQ(ModuleUploadLock(), 1);
+
+    // Another module's connection leaves it pending.
+    EXPECT_FALSE(mSequence.ApplyDeferredReset("SOMEONE-ELSE"));
+    EXPECT_TRUE(mSequence.IsResetPending(kSerial));
+
+    mListener.beforeCommitAnswer = nullptr;
+    mListener.confirmUpdate = false;
+    EXPECT_EQ(mSequence.Begin(kSerial), eUpdateAborted);
+    EXPECT_FALSE(mSequence.GetResetUpdateOnReconnect());
+    EXPECT_FALSE(mSequence.IsResetPending(kSerial));
+    EXPECT_EQ(ModuleUpdateState(), 8);
+    EXPECT_EQ(ModuleUploadLock(), 0);
+    EXPECT_EQ(mListener.dialogs.filter("Software Update Confirmation").size(), 2);
+}
+
+// Another module found while the updated one stays away is no return: the update fails, and
+// nothing is written to the other module (shortened wait).
+TEST_F(UpdateTest, AnotherModuleFoundDuringTheWaitIsNoReturn)
+{
+    const std::string other = "UPD00043";
+    Start("type=ZORLINK," + kQuick + ",noreturn=1", {"type=ZORLINK,serial=" + other});
+    mSim->SetParam(other, "updatestate", "5");
+    mSim->SetParam(other, "lock", "1");
+    mListener.reconnect = [this, other](const QString&) { return mLink.Connect(QString::fromStdString(other)); };
+    mSequence.SetReconnectWaitSeconds(4);
+
+    EXPECT_EQ(mSequence.Run(kSerial), eUpdateReconnectFailed);
+
+    const QStringList messages = mListener.FoldedMessages();
+    EXPECT_FALSE(messages.contains("Connected to the module.")) << messages.join(" | ").toStdString();
+    EXPECT_EQ(messages.last(), "Update Failed: Could not reconnect with module");
+    EXPECT_EQ(mListener.reconnectPolls, 4);
+    EXPECT_FALSE(mListener.endedSucceeded);
+    EXPECT_EQ(mSim->GetParam(other, "updatestate"), "5");
+    EXPECT_EQ(mSim->GetParam(other, "lock"), "1");
+    EXPECT_TRUE(mSequence.IsResetPending(kSerial));
+    EXPECT_FALSE(mSequence.IsResetPending(QString::fromStdString(other)));
+}
 
 TEST_F(UpdateTest, RefusedRebootIsPutBackWhenTheModuleConnectsAgain)
 {

@@ -32,6 +32,8 @@ bool UpdateTestListener::ConfirmUpdate(const QString& title, const QString& mess
 bool UpdateTestListener::ConfirmCommit(const QString& title, const QString& message)
 {
     dialogs << title + "|" + message;
+    if (beforeCommitAnswer)
+        beforeCommitAnswer();
     return confirmCommit;
 }
 

@@ -22,6 +22,8 @@ public:
     QString firmwareFile;
     bool confirmUpdate = true;
     bool confirmCommit = true;
+    // Runs before the commit confirmation is answered (the module may change meanwhile).
+    std::function<void()> beforeCommitAnswer;
     // Finds the rebooted module again; null: it never does.
     std::function<bool(const QString& serialNumber)> reconnect;
 

@@ -1,0 +1,276 @@
+// The window under rude timings: a module chosen while a scan runs, selections, Refresh and USB
+// events while an update starts, and a module that never comes back while Refresh finds others.
+#include "main_window.h"
+#include "modal_responder.h"
+#include "sim_fixture.h"
+#include "window_driver.h"
+#include "ylos_image.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+const std::string kQuick = ",verifyms=300,commitms=1200,rebootms=1500";
+const char kFirst[] = "UPT00001";
+const char kSecond[] = "UPT00002";
+const char kGone[] = "UPT00003";
+const char kSpare[] = "UPT00004";
+const char* const kAll[] = {kFirst, kSecond, kGone, kSpare};
+
+QString WriteImage(const QTemporaryDir& dir)
+{
+    const std::vector<uint8_t> image = MakeYlosImage("3.0.0", std::vector<uint8_t>(16 * 1024, 0x5a));
+    const QString path = dir.filePath("fw-3.0.0.ylos");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(reinterpret_cast<const char*>(image.data()), qint64(image.size()));
+    return path;
+}
+
+} // namespace
+
+class WindowTiming : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        std::vector<std::string> specs;
+        for (const char* serial : kAll)
+            specs.push_back(std::string("type=ZORLINK,serial=") + serial + kQuick +
+                            (serial == kGone ? ",noreturn=1" : ""));
+        sim = new SimFixture(specs);
+        ASSERT_TRUE(sim->Start()) << sim->Error();
+        images = new QTemporaryDir;
+        image = WriteImage(*images);
+        ASSERT_FALSE(image.isEmpty());
+        window = new MainWindow;
+        ASSERT_TRUE(WindowDriver::WaitShown(*window));
+        ASSERT_TRUE(WindowDriver::WaitIdle(*window));
+    }
+    static void TearDownTestSuite()
+    {
+        delete window;
+        window = nullptr;
+        delete images;
+        images = nullptr;
+        delete sim;
+        sim = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!window || !window->isVisible())
+            GTEST_SKIP() << "the window did not start";
+        for (const char* serial : kAll) {
+            sim->SetParam(serial, "updatestate", "0");
+            sim->SetParam(serial, "lock", "0");
+        }
+    }
+
+    static int EntryOf(const char* serial)
+    {
+        QComboBox* combo = window->ui.mGlobalDeviceComboBox;
+        for (int i = 0; i < combo->count(); ++i)
+            if (combo->itemText(i).endsWith(serial))
+                return i;
+        return -1;
+    }
+    // Chooses the entry as the user does, without waiting for a connection.
+    static void Choose(const char* serial)
+    {
+        QComboBox* combo = window->ui.mGlobalDeviceComboBox;
+        const int index = EntryOf(serial);
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+    static bool Select(const char* serial)
+    {
+        const int index = EntryOf(serial);
+        return index >= 0 && WindowDriver::SelectEntry(*window, index) && window->LastConnectedSerialNumber() == serial;
+    }
+    static bool WaitUpdateOver(int timeoutMs)
+    {
+        return WindowDriver::WaitFor([] { return window->mUpdateThreads.isEmpty() && !window->mUpdating; }, timeoutMs);
+    }
+    // Update state and lock of every module, as the modules hold them.
+    static std::map<std::string, std::string> ModuleStates()
+    {
+        std::map<std::string, std::string> states;
+        for (const char* serial : kAll)
+            states[serial] = sim->GetParam(serial, "updatestate") + "/" + sim->GetParam(serial, "lock");
+        return states;
+    }
+    static QString Label() { return window->ShownPage().updateProgressMessageLabel->text(); }
+
+    static SimFixture* sim;
+    static QTemporaryDir* images;
+    static QString image;
+    static MainWindow* window;
+};
+
+SimFixture* WindowTiming::sim = nullptr;
+QTemporaryDir* WindowTiming::images = nullptr;
+QString WindowTiming::image;
+MainWindow* WindowTiming::window = nullptr;
+
+// A module chosen while the scan settles is not connected, and the scan greets every port itself:
+// a silent port is not listed as a module.
+TEST_F(WindowTiming, ChoiceDuringAScanIsIgnoredAndSilentPortsStayUnlisted)
+{
+    ASSERT_TRUE(Select(kFirst));
+    ASSERT_TRUE(sim->SetFaults(kSpare, "silent=1"));
+    window->Refresh();
+    ASSERT_TRUE(window->IsDiscovering());
+    Choose(kSecond);
+    EXPECT_FALSE(window->CmdEngine()->IsConnected());
+    ASSERT_TRUE(WindowDriver::WaitIdle(*window, 60000));
+
+    QStringList entries;
+    for (int i = 0; i < window->ui.mGlobalDeviceComboBox->count(); ++i)
+        entries << window->ui.mGlobalDeviceComboBox->itemText(i);
+    EXPECT_EQ(entries.size(), 3) << entries.join(", ").toStdString();
+    EXPECT_EQ(entries.filter("Unknown Device").size(), 0) << entries.join(", ").toStdString();
+    EXPECT_EQ(EntryOf(kSpare), -1);
+    EXPECT_TRUE(window->CmdEngine()->IsConnected());
+    EXPECT_EQ(window->LastConnectedSerialNumber(), kFirst);
+
+    ASSERT_TRUE(sim->SetFaults(kSpare, "silent=0"));
+    window->Refresh();
+    ASSERT_TRUE(WindowDriver::WaitIdle(*window, 60000));
+    EXPECT_GE(EntryOf(kSpare), 0);
+}
+
+// What happens while the update's start shows its file dialog; the start is then cancelled at the
+// confirmation, which must release the module whose lock was taken and touch no other.
+struct StartInterference {
+    const char* name;
+    enum Act { kChooseOther, kRefresh, kArrival, kRemoval } act;
+};
+
+void PrintTo(const StartInterference& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class WindowTimingStart : public WindowTiming, public ::testing::WithParamInterface<StartInterference>
+{
+};
+
+TEST_P(WindowTimingStart, KeepsTheModuleTheStartTalksTo)
+{
+    ASSERT_TRUE(WindowDriver::WaitIdle(*window, 60000));
+    ASSERT_TRUE(Select(kFirst));
+    sim->SetParam(kSecond, "updatestate", "5");
+    const auto before = ModuleStates();
+
+    bool acted = false;
+    QTimer interfere;
+    QObject::connect(&interfere, &QTimer::timeout, [&] {
+        if (acted || !WindowDriver::ActiveModal())
+            return;
+        acted = true;
+        switch (GetParam().act) {
+        case StartInterference::kChooseOther:
+            Choose(kSecond);
+            break;
+        case StartInterference::kRefresh:
+            window->Refresh();
+            break;
+        case StartInterference::kArrival:
+            window->DeviceAdded();
+            break;
+        case StartInterference::kRemoval:
+            window->DeviceRemoved();
+            break;
+        }
+    });
+    interfere.start(50);
+    ModalResponder answerer({"file:" + image, "&Cancel"}, nullptr, 1500);
+    QPushButton* button = window->ShownPage().updatePushButton;
+    ASSERT_TRUE(button->isEnabled());
+    button->click();
+    interfere.stop();
+    EXPECT_TRUE(acted);
+    EXPECT_TRUE(answerer.WaitDone(10000));
+    ASSERT_TRUE(WaitUpdateOver(10000));
+    ASSERT_TRUE(WindowDriver::WaitIdle(*window, 60000));
+
+    EXPECT_EQ(window->mUpdateResult.load(), int(eUpdateAborted));
+    auto after = ModuleStates();
+    EXPECT_EQ(after[kFirst], "8/0") << "the module whose lock was taken is released";
+    after[kFirst] = before.at(kFirst);
+    EXPECT_EQ(after, before) << "no other module was written";
+    EXPECT_TRUE(window->CmdEngine()->IsConnected());
+    EXPECT_EQ(window->LastConnectedSerialNumber(), kFirst);
+    EXPECT_TRUE(window->ui.mGlobalDeviceComboBox->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(DuringTheFileDialog, WindowTimingStart,
+                         ::testing::Values(StartInterference{"ChoiceOfAnotherModule", StartInterference::kChooseOther},
+                                           StartInterference{"Refresh", StartInterference::kRefresh},
+                                           StartInterference{"ModuleArrival", StartInterference::kArrival},
+                                           StartInterference{"ModuleRemoval", StartInterference::kRemoval}),
+                         [](const ::testing::TestParamInfo<StartInterference>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The updated module never comes back while Refresh, pressed twice during the (shortened) wait,
+// finds and connects the other modules: the update fails, no other module is written, and the
+// updated module's put-back waits for its return.
+TEST_F(WindowTiming, OtherModulesFoundDuringTheWaitAreNoReturn)
+{
+    ASSERT_TRUE(WindowDriver::WaitIdle(*window, 60000));
+    ASSERT_TRUE(Select(kGone));
+    window->SetReconnectWaitSeconds(20);
+    for (const char* serial : {kFirst, kSecond, kSpare})
+        sim->SetParam(serial, "updatestate", "5");
+    const auto before = ModuleStates();
+
+    int refreshes = 0;
+    const QMetaObject::Connection waiting =
+        QObject::connect(&window->mReconnectThread, &ReconnectThread::PostUpdateProgressMessage, window,
+                         [&refreshes](QString text, int) {
+                             if (refreshes > 0 || !text.startsWith("Rebooting the module..."))
+                                 return;
+                             refreshes = 2;
+                             window->Refresh();
+                             window->Refresh();
+                         });
+    ModalResponder answerer({"file:" + image, "&Confirm", "&Confirm", "&Reboot"});
+    window->ShownPage().updatePushButton->click();
+    ASSERT_TRUE(WaitUpdateOver(90000));
+    QObject::disconnect(waiting);
+    ASSERT_TRUE(WindowDriver::WaitIdle(*window, 60000));
+
+    EXPECT_EQ(refreshes, 2);
+    EXPECT_EQ(window->mUpdateResult.load(), int(eUpdateReconnectFailed));
+    EXPECT_EQ(Label(), "Update Failed: Could not reconnect with module");
+    EXPECT_NE(window->LastConnectedSerialNumber(), kGone);
+    EXPECT_TRUE(window->CmdEngine()->IsConnected()) << "another module was connected by the scans";
+    auto after = ModuleStates();
+    after[kGone] = before.at(kGone);
+    EXPECT_EQ(after, before) << "no other module was written";
+    EXPECT_TRUE(window->mResetUpdateOnReconnect);
+
+    // The updated module is put back when it is connected again.
+    window->SetReconnectWaitSeconds(0);
+    sim->SetParam(kGone, "updatestate", "7");
+    sim->SetParam(kGone, "lock", "1");
+    ASSERT_TRUE(sim->Plug(kGone));
+    window->Refresh();
+    ASSERT_TRUE(WindowDriver::WaitFor([] { return EntryOf(kGone) >= 0 && !window->IsDiscovering(); }, 60000));
+    ASSERT_TRUE(WindowDriver::WaitIdle(*window, 60000));
+    ASSERT_TRUE(Select(kGone));
+    EXPECT_EQ(sim->GetParam(kGone, "updatestate"), "8");
+    EXPECT_EQ(sim->GetParam(kGone, "lock"), "0");
+    EXPECT_FALSE(window->mResetUpdateOnReconnect);
+}
