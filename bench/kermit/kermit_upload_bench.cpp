@@ -1,10 +1,13 @@
 // Upload rate of the Kermit sender over a pseudo-terminal next to C-Kermit's own sender, interleaved,
-// into the same receivers (G-Kermit and C-Kermit receiving), at 2048- and 94-byte packets and block
+// into the same receiver (G-Kermit), at 2048- and 94-byte packets and block
 // checks 1, 2 and 3. The peers' fixed start-up and exit delays are removed by subtracting a 100-byte
 // transfer from the big one; the 100-byte transfer itself is the fixed cost.
 #include "comm_protocol.h"
 #include "fd_serial_port.h"
 #include "file_transfer.h"
+#include "kermit_context.h"
+#include "kermit_engine.h"
+#include "kermit_status.h"
 #include "linux_serial_if.h"
 #include "peer_process.h"
 #include "pty_pair.h"
@@ -18,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,7 +41,6 @@ struct Run {
 };
 
 struct Setup {
-    bool gkermitReceives;
     int packetLength;
     int blockCheck;
     size_t bigSize;
@@ -75,20 +78,12 @@ private:
     uint64_t mWriteCalls = 0;
 };
 
-// The receiver reads and writes the master side through its standard input and output.
+// The receiver reads and writes the master side through its standard input and output. C-Kermit
+// receiving there stalls, and on the slave side it would leave no tty path for C-Kermit's sender:
+// G-Kermit is the receiver of both senders.
 std::vector<std::string> ReceiverArgv(const Setup& s)
 {
-    if (s.gkermitReceives)
-        return {"gkermit", "-r", "-q", "-w", "-e", std::to_string(s.packetLength)};
-    return {"kermit",
-            "-Y",
-            "-B",
-            "-q",
-            "-i",
-            "-C",
-            "set receive packet-length " + std::to_string(s.packetLength) + ", set block-check " +
-                std::to_string(s.blockCheck) + ", set delay 0",
-            "-r"};
+    return {"gkermit", "-r", "-q", "-w", "-e", std::to_string(s.packetLength)};
 }
 
 // Our sender: writes the slave side.
@@ -103,7 +98,16 @@ Run SendOurs(const Setup& s, const CTempDir& source, const std::string& name)
     CRecordingPort port(slave);
     const std::string previous = std::filesystem::current_path();
     std::filesystem::current_path(source.Path());
-    const bool sent = TransferFile(&port, nullptr, name);
+    // As TransferFile, but offering the block check of the row, as a module answering with it would
+    // have the sender use.
+    std::string fileName = name;
+    char* filelist[] = {fileName.data(), nullptr};
+    auto k = std::make_unique<KermitContext>();
+    KermitStatus status{};
+    bool sent = KermitInit(k.get(), &status, filelist, &port) == 0;
+    k->bct = static_cast<int16_t>(s.blockCheck);
+    sent = sent && KermitRunTransfer(k.get(), &status, nullptr);
+    k->io.closefile(k.get(), 0, 1);
     std::filesystem::current_path(previous);
     run.ok = sent && receiver.Wait(300000) == 0 &&
              ReadWholeFile(target.Path() + "/" + name) == ReadWholeFile(source.Path() + "/" + name);
@@ -186,12 +190,11 @@ bool Measure(const Setup& s, const CTempDir& source, const std::string& bigName)
     const bool ok = ours.small.ok && ours.big.ok && ck.small.ok && ck.big.ok;
     const double oursRate = ours.Rate(s.bigSize);
     const double ckRate = ck.Rate(s.bigSize);
-    std::printf("%-8s %5d  %d(%d) %7.2f %7.2f  %5.2f  %6.3f %6.3f  %5.3f  %5.2f%s\n",
-                s.gkermitReceives ? "gkermit" : "kermit", s.packetLength, s.blockCheck, ours.big.blockCheck,
-                oursRate / 1e6, ckRate / 1e6, oursRate / ckRate, ours.small.seconds, ck.small.seconds,
-                static_cast<double>(s.bigSize) / static_cast<double>(ours.big.wireBytes),
+    std::printf("%-8s %5d  %d(%d) %7.2f %7.2f  %5.2f  %6.3f %6.3f  %5.3f  %5.2f%s\n", "gkermit", s.packetLength,
+                s.blockCheck, ours.big.blockCheck, oursRate / 1e6, ckRate / 1e6, oursRate / ckRate, ours.small.seconds,
+                ck.small.seconds, static_cast<double>(s.bigSize) / static_cast<double>(ours.big.wireBytes),
                 static_cast<double>(ours.big.writeCalls) / (static_cast<double>(ours.big.wireBytes) / s.packetLength),
-                ok ? "" : "  (TRANSFER FAILED)");
+                ok ? "" : (ours.small.ok && ours.big.ok ? "  (C-KERMIT FAILED)" : "  (OURS FAILED)"));
     std::fflush(stdout);
     return ok;
 }
@@ -218,14 +221,12 @@ int main(int argc, char** argv)
                 kRounds);
     std::printf("receiver  plen  bc     ours  kermit  ratio  100B ours kermit  wire   writes/pkt\n");
     bool ok = true;
-    for (const bool gk : {true, false}) {
-        for (const int length : {2048, 94}) {
-            for (const int bc : {1, 2, 3}) {
-                const Setup s{gk, length, bc, length == 2048 ? kLongSize : kShortSize};
-                ok = Measure(s, source, length == 2048 ? "long.ylos" : "short.ylos") && ok;
-                if (quick)
-                    return ok ? 0 : 1;
-            }
+    for (const int length : {2048, 94}) {
+        for (const int bc : {1, 2, 3}) {
+            const Setup s{length, bc, length == 2048 ? kLongSize : kShortSize};
+            ok = Measure(s, source, length == 2048 ? "long.ylos" : "short.ylos") && ok;
+            if (quick)
+                return ok ? 0 : 1;
         }
     }
     const Run simSmall = SendSimulator(source, "small.ylos");
