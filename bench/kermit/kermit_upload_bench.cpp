@@ -81,8 +81,11 @@ private:
 // The receiver reads and writes the master side through its standard input and output. C-Kermit
 // receiving there stalls, and on the slave side it would leave no tty path for C-Kermit's sender:
 // G-Kermit is the receiver of both senders.
-std::vector<std::string> ReceiverArgv(const Setup& s)
+// Our packet length is the receiver's; C-Kermit sets its own (with G-Kermit's limit it fails).
+std::vector<std::string> ReceiverArgv(const Setup& s, bool limitLength)
 {
+    if (!limitLength)
+        return {"gkermit", "-r", "-q", "-w"};
     return {"gkermit", "-r", "-q", "-w", "-e", std::to_string(s.packetLength)};
 }
 
@@ -93,7 +96,7 @@ Run SendOurs(const Setup& s, const CTempDir& source, const std::string& name)
     PtyPair pty;
     Run run;
     const auto start = Clock::now();
-    CPeerProcess receiver(ReceiverArgv(s), target.Path(), pty.MasterFd());
+    CPeerProcess receiver(ReceiverArgv(s, true), target.Path(), pty.MasterFd());
     const int slave = open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY);
     CRecordingPort port(slave);
     const std::string previous = std::filesystem::current_path();
@@ -126,7 +129,7 @@ Run SendCKermit(const Setup& s, const CTempDir& source, const std::string& name)
     PtyPair pty;
     Run run;
     const auto start = Clock::now();
-    CPeerProcess receiver(ReceiverArgv(s), target.Path(), pty.MasterFd());
+    CPeerProcess receiver(ReceiverArgv(s, false), target.Path(), pty.MasterFd());
     const std::string settings = "set send packet-length " + std::to_string(s.packetLength) + ", set block-check " +
                                  std::to_string(s.blockCheck) + ", set exit hangup off";
     CPeerProcess sender(
@@ -216,8 +219,8 @@ int main(int argc, char** argv)
     source.Write("long.ylos", RandomBytes(kLongSize, 1));
     source.Write("short.ylos", RandomBytes(kShortSize, 3));
     source.Write("small.ylos", RandomBytes(kSmallSize, 2));
-    std::printf("net rates in MB/s (file bytes), best of %d interleaved rounds; bc = block check set (answered to "
-                "ours)\n",
+    std::printf("net rates in MB/s (file bytes), best of %d interleaved rounds; bc = block check set (G-Kermit's "
+                "answer to ours)\n",
                 kRounds);
     std::printf("receiver  plen  bc     ours  kermit  ratio  100B ours kermit  wire   writes/pkt\n");
     bool ok = true;
