@@ -2,11 +2,13 @@
 #include "engine_test_util.h"
 #include "qlix.h"
 #include "qlix_ip.h"
+#include <array>
 
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <array>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -56,13 +58,21 @@ void SetMedia(CQlixIP& model, int mode)
     model.SetMediaMacAddress("00:11:22:33:44:66");
 }
 
+// The address, mask, gateway and mode parameters of each LAN, and its apply counter.
+struct LanIds {
+    std::array<uint32_t, 4> writes;
+    uint32_t counter;
+};
+constexpr LanIds kControlLan{{258, 259, 260, 257}, 267};
+constexpr LanIds kMediaLan{{43, 44, 45, 42}, 51};
+
 // Answers for one complete static configuration write (five writes and the counter read).
-void ReplyNetworkConfig(ScriptedEngine& rig, uint32_t counterId)
+void ReplyNetworkConfig(ScriptedEngine& rig, const LanIds& lan)
 {
-    for (int i = 0; i < 4; ++i)
-        rig.Reply(Pidc(0, ""));
-    rig.Reply(P32c(counterId, 4));
-    rig.Reply(Pidc(0, ""));
+    for (uint32_t id : lan.writes)
+        rig.Reply(Pidc(id, ""));
+    rig.Reply(P32c(lan.counter, 4));
+    rig.Reply(Pidc(lan.counter, ""));
 }
 
 std::vector<std::pair<std::string, uint32_t>> Requests(const ScriptedEngine& rig)
@@ -163,7 +173,7 @@ TEST_F(SettingsFile, RestoreStaticWritesTheConfigurationThenUPnP)
         s.setValue("_gatewayAddress", "192.168.7.1");
         s.setValue("_UPnPHostEnabled", 0);
     });
-    ReplyNetworkConfig(rig, 267);
+    ReplyNetworkConfig(rig, kControlLan);
     rig.Reply(Pidc(269, ""));
     CQlix model(&rig.engine);
     model.SetUPnPHostEnabled(true);
@@ -188,7 +198,7 @@ TEST_F(SettingsFile, TwoLanRestoreWritesTheMediaLanFirst)
         s.setValue("_mediaSubnetMask", "255.255.0.0");
         s.setValue("_mediaGatewayAddress", "");
     });
-    ReplyNetworkConfig(rig, 51);
+    ReplyNetworkConfig(rig, kMediaLan);
     rig.Reply(Pidc(269, ""));
     CQlixIP model(&rig.engine);
     WithGroup(path, "DRAVENIK", [&](QSettings& s) { model.RestoreSettings(&s); });
@@ -220,7 +230,7 @@ TEST_F(SettingsFile, OtherGroupOrBadModeReappliesStaticValues)
             s.setValue("_ipAddress", "172.16.0.5");
         });
         ScriptedEngine local;
-        ReplyNetworkConfig(local, 267);
+        ReplyNetworkConfig(local, kControlLan);
         local.Reply(Pidc(269, ""));
         CQlix model(&local.engine);
         SetControl(model, 2);
