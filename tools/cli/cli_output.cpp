@@ -63,8 +63,7 @@ void CCliOutput::JsonLine(const QJsonObject& object)
         return;
     QJsonObject event = object;
     const auto elapsed = std::chrono::steady_clock::now() - mStart;
-    event.insert(QStringLiteral("ms"),
-                 qint64(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
+    event.insert(QStringLiteral("ms"), qint64(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
     Write(stdout, QJsonDocument(event).toJson(QJsonDocument::Compact) + '\n');
 }
 

@@ -60,10 +60,10 @@ bool CModuleChooser::NameBusy(const QList<CModuleLink::Found>& busy)
         const bool match = mOptions.port.isEmpty() ? port.serial == mOptions.serial : MatchesPort(port);
         if (!match)
             continue;
-        const QString text = port.serial.isEmpty()
-                                 ? QStringLiteral("the module on %1 is in use by another program").arg(port.path)
-                                 : QStringLiteral("the module %1 on %2 is in use by another program")
-                                       .arg(port.serial, port.path);
+        const QString text =
+            port.serial.isEmpty()
+                ? QStringLiteral("the module on %1 is in use by another program").arg(port.path)
+                : QStringLiteral("the module %1 on %2 is in use by another program").arg(port.serial, port.path);
         FailBusy({port}, text);
         return true;
     }
@@ -98,8 +98,8 @@ bool CModuleChooser::Choose(const QList<CModuleLink::Found>& found, CModuleLink:
         return Fail(eExitNoModule, QStringLiteral("no module with serial number %1 found").arg(mOptions.serial));
     }
     if (found.isEmpty() && !busy.isEmpty())
-        return FailBusy(busy, QStringLiteral("No YLO Qlix devices found; in use by another program: %1")
-                                  .arg(PortPaths(busy)));
+        return FailBusy(
+            busy, QStringLiteral("No YLO Qlix devices found; in use by another program: %1").arg(PortPaths(busy)));
     if (found.isEmpty())
         return Fail(eExitNoModule, QStringLiteral("No YLO Qlix devices found."));
     if (found.size() > 1) {
