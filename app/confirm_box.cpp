@@ -7,6 +7,7 @@ bool ConfirmBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, c
                 bool confirmIsDefault)
 {
     QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText); // the text may quote module texts
     QPushButton* confirm =
         box.addButton(QCoreApplication::translate("MainWindow", "&Confirm"), QMessageBox::AcceptRole);
     QPushButton* cancel = box.addButton(QCoreApplication::translate("MainWindow", "&Cancel"), QMessageBox::RejectRole);

@@ -221,6 +221,17 @@ void MainWindow::BuildMainForm()
     resize(709, 537 + mMenuBarHeight);
     ui.mImageSafebootModeLabel->hide();
     ui.mGlobalStatusLabel->setWordWrap(true);
+    ShowLabelsAsPlainText();
+}
+
+// Labels quote module texts (system names, versions, update messages): a module's text is shown
+// as it is, never interpreted as rich text. Only labels designed as rich text (links) keep it.
+void MainWindow::ShowLabelsAsPlainText()
+{
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (label->textFormat() == Qt::AutoText)
+            label->setTextFormat(Qt::PlainText);
+    }
 }
 
 void MainWindow::ConnectThreads()

@@ -166,6 +166,7 @@ private:
     void EndUpdateStart();
     void SetStatusText(const QString& text);
     void FitStatusLine();
+    void ShowLabelsAsPlainText();
     static constexpr int kStatusLineHeight = 20; // the form's one line
     static constexpr int kStatusLineMargin = 4;  // below it, to the window's edge
 

@@ -72,12 +72,15 @@ CDiscoveryScan::Result CDiscoveryScan::ScanPorts()
 
 // A port the user may not open is the usual state before the udev rule is installed: it is
 // remembered so that the user learns which port it was, instead of not seeing the module at all.
+// A port another program holds is remembered as busy for the same reason.
 void CDiscoveryScan::RecordOpenFailure(CSerialIF* port, int index, Result& result)
 {
     const int error = port->GetLastOpenError();
     const QString path = QString::fromStdString(port->GetPortPath(index));
     qDebug("OpenSerialPort failed for device %d (%s: %s)", index, qUtf8Printable(path),
            error != 0 ? std::strerror(error) : "no reason recorded");
+    if (error == EWOULDBLOCK || error == EBUSY)
+        result.busyIndexList.append(index);
     if (error != EACCES && error != EPERM)
         return;
     result.deniedPortList.append(path.isEmpty() ? QStringLiteral("port %1").arg(index) : path);

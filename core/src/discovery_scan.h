@@ -24,6 +24,9 @@ public:
         // Ports that exist but could not be opened for lack of permission (device paths, or
         // "port <index>" where the platform names none), in port order.
         QStringList deniedPortList;
+        // Indexes of ports that exist but are in use by another program (it holds the port's lock
+        // or exclusive use), in port order: their modules could not be greeted.
+        QIntList busyIndexList;
         // The status-line text; followed by AccessDeniedText when a port was denied.
         QString statusMessage;
     };

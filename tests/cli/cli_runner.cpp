@@ -5,8 +5,6 @@
 
 #include <cstdlib>
 
-namespace {
-
 QString CliPath()
 {
     if (const char* path = std::getenv("QLIXCTL_PATH"))
@@ -17,8 +15,6 @@ QString CliPath()
     return QStringLiteral("qlixctl");
 #endif
 }
-
-} // namespace
 
 QJsonObject CliRun::Document() const
 {

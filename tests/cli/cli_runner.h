@@ -18,4 +18,7 @@ struct CliRun {
     QList<QJsonObject> Lines() const;
 };
 
+// The qlixctl program RunCli starts.
+QString CliPath();
+
 CliRun RunCli(const QStringList& arguments, int timeoutMs = 120000, const QByteArray& input = QByteArray());

@@ -6,7 +6,10 @@
 #include "ylos_image.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMap>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -190,3 +193,60 @@ TEST_F(CliUpdate, AllModulesAtTheSameTime)
 }
 
 } // namespace
+
+// While one qlixctl updates a module, a second one finds its port held: the module is named as
+// busy (exit 4) in text and JSON, and list shows the port as busy instead of leaving it out.
+// The first program's JSON events carry the time since its start.
+TEST_F(CliUpdate, SecondProgramNamesTheModuleUnderUpdateAsBusy)
+{
+    // A long verification keeps the port held while the second program looks.
+    Start({"type=ZORLINK,serial=30000021,verifyms=8000,commitms=1200,rebootms=1500"});
+    const QString serial = "30000021";
+    const QString port = QString::fromStdString(mSim->PortPath("30000021"));
+
+    QProcess update;
+    update.start(CliPath(), {"--json", "--serial", serial, "update", mImage, "--yes"});
+    ASSERT_TRUE(update.waitForStarted(10000));
+    // The transfer has started: the port is held from now until the module reboots.
+    ASSERT_FALSE(mSim->WaitForTranscript({"\"kermit\""}, 60000).empty());
+
+    const QString busyText = QString("the module %1 on %2 is in use by another program").arg(serial, port);
+    const CliRun text = RunCli({"--serial", serial, "info"});
+    EXPECT_EQ(text.exitCode, 4) << text.err.toStdString();
+    EXPECT_TRUE(text.err.contains(busyText)) << text.err.toStdString();
+
+    const CliRun json = RunCli({"--json", "--serial", serial, "info"});
+    EXPECT_EQ(json.exitCode, 4);
+    const QJsonObject failure = json.Document();
+    EXPECT_EQ(failure["exitCode"].toInt(), 4);
+    EXPECT_EQ(failure["error"].toString(), busyText);
+    EXPECT_TRUE(failure["busy"].toBool());
+    ASSERT_EQ(failure["busyPorts"].toArray().size(), 1);
+    EXPECT_EQ(failure["busyPorts"].toArray()[0].toObject()["port"].toString(), port);
+
+    const CliRun list = RunCli({"list"});
+    EXPECT_EQ(list.exitCode, 0) << list.err.toStdString();
+    EXPECT_TRUE(list.out.contains(QString("0\t%1\tbusy\tin use by another program\t-\t%2\t-").arg(port, serial)))
+        << list.out.toStdString();
+    const CliRun listJson = RunCli({"--json", "list"});
+    const QJsonArray modules = listJson.Document()["modules"].toArray();
+    ASSERT_EQ(modules.size(), 1) << listJson.out.toStdString();
+    EXPECT_TRUE(modules[0].toObject()["busy"].toBool());
+    EXPECT_EQ(modules[0].toObject()["serial"].toString(), serial);
+
+    ASSERT_TRUE(update.waitForFinished(120000));
+    EXPECT_EQ(update.exitCode(), 0) << update.readAllStandardError().toStdString();
+    CliRun run;
+    run.out = QString::fromUtf8(update.readAllStandardOutput());
+    const QList<QJsonObject> lines = run.Lines();
+    ASSERT_FALSE(lines.isEmpty());
+    qint64 last = -1;
+    for (const QJsonObject& line : lines) {
+        ASSERT_TRUE(line["ms"].isDouble()) << QJsonDocument(line).toJson().toStdString();
+        EXPECT_GE(line["ms"].toInteger(), last);
+        last = line["ms"].toInteger();
+    }
+    // The verification alone takes 8 s.
+    EXPECT_GE(lines.last()["ms"].toInteger(), 8000);
+    EXPECT_EQ(lines.last()["event"].toString(), "result");
+}

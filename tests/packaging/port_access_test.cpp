@@ -84,7 +84,7 @@ class ScanAccess : public testing::TestWithParam<DeniedCase>
 {
 };
 
-TEST_P(ScanAccess, OnlyPermissionFailuresAreReportedAsDenied)
+TEST_P(ScanAccess, OnlyPermissionFailuresAreReportedAsDeniedAndHeldPortsAsBusy)
 {
     VirtualPort port;
     ASSERT_TRUE(port.Valid());
@@ -103,6 +103,8 @@ TEST_P(ScanAccess, OnlyPermissionFailuresAreReportedAsDenied)
 
     EXPECT_TRUE(result.deviceNameList.isEmpty());
     EXPECT_FALSE(serial->IsOpen());
+    // A port held by another program is listed as busy (its module could not be asked).
+    EXPECT_EQ(result.busyIndexList, GetParam().lockedByOther ? QIntList{0} : QIntList{});
     if (!GetParam().expectDenied) {
         EXPECT_TRUE(result.deniedPortList.isEmpty());
         EXPECT_EQ(result.statusMessage, "No YLO Qlix devices found.");

@@ -312,3 +312,29 @@ TEST(WindowShutdown, DestroyingTheWindowDuringAScanEndsCleanly)
         EXPECT_LT(elapsed.elapsed(), 10000);
     }
 }
+
+// A module's texts are shown as they are: a tag in them is text, never rich-text markup.
+TEST(WindowModuleTexts, ModuleTextsAreShownAsPlainText)
+{
+    const std::string name = "A\x1b[31mB\x07<b>bold</b>";
+    SimFixture sim({"type=ZORLINK,serial=30000041,fw=<i>2.1.0</i>,name=" + name});
+    ASSERT_TRUE(sim.Start()) << sim.Error();
+    ClearSettings();
+    const std::unique_ptr<MainWindow> window = StartWindow();
+    ASSERT_TRUE(window && window->isVisible());
+    WindowDriver::Settle(*window, 1500);
+
+    const DevicePage& page = window->ShownPage();
+    EXPECT_EQ(page.infoNameLineEdit->text(), QString::fromStdString(name));
+    QLabel* version = page.imageSerialNumberLabel;
+    EXPECT_EQ(version->text(), "Version: <i>2.1.0</i>  Sn: 30000041");
+    ASSERT_TRUE(Qt::mightBeRichText(version->text()));
+    EXPECT_EQ(version->textFormat(), Qt::PlainText);
+    EXPECT_EQ(window->ui.mGlobalStatusLabel->textFormat(), Qt::PlainText);
+    // Every label is plain text but the designed links.
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->textFormat() != Qt::PlainText) {
+            EXPECT_TRUE(label->text().contains("<a href=")) << label->objectName().toStdString();
+        }
+    }
+}

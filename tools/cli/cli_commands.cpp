@@ -129,8 +129,9 @@ int CCliCommands::Run()
     if (int code = CheckInput())
         return code;
     CModuleChooser chooser(mOptions);
-    if (!chooser.Choose(mLink.Scan(mOptions.settle), mModule))
-        return mOutput.Fail(chooser.ExitCode(), chooser.ErrorText());
+    const QList<CModuleLink::Found> found = mLink.Scan(mOptions.settle);
+    if (!chooser.Choose(found, mModule, mLink.BusyPorts()))
+        return mOutput.Fail(chooser.ExitCode(), chooser.ErrorText(), chooser.ErrorFields());
     if (!mLink.Connect(mModule.index))
         return mOutput.Fail(eExitNoModule,
                             QStringLiteral("could not connect to module %1").arg(CModuleChooser::Describe(mModule)));

@@ -19,7 +19,8 @@ const QMap<QString, CommandInfo>& Commands()
          {"list [--settle]",
           "Finds the attached modules (greeting, system name, serial number) and prints one row each:\n"
           "port index, port path, type name, display name, system name, serial number, firmware\n"
-          "version. --settle waits 3 s after listing the ports, as the window's discovery does.",
+          "version. A port in use by another program is listed as busy. --settle waits 3 s after\n"
+          "listing the ports, as the window's discovery does.",
           {"--settle"}}},
         {"info",
          {"info",
@@ -128,7 +129,8 @@ QString CCliHelp::ToolHelp()
                            "Without --port or --serial the only module found is used.\n"
                            "Exit status: 0 success, 1 the module refused or failed, 2 usage error or bad input\n"
                            "(nothing sent), 3 no module found or the chosen one absent (apply: a planned module\n"
-                           "not attached).\n");
+                           "not attached), 4 the module's port is in use by another program.\n"
+                           "Texts read from a module are printed with control characters escaped (\\x1b).\n");
     return text;
 }
 

@@ -10,11 +10,13 @@
 #include <QJsonArray>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 QJsonObject Row(CModuleLink& link, const CModuleLink::Found& module)
 {
-    QJsonObject row{{"index", module.index}, {"port", module.path}, {"serial", module.serial}};
+    QJsonObject row{{"index", module.index}, {"port", module.path}, {"serial", module.serial}, {"busy", false}};
     if (!link.Connect(module.index))
         return row;
     CCmdEngine* engine = link.Engine();
@@ -30,15 +32,29 @@ QJsonObject Row(CModuleLink& link, const CModuleLink::Found& module)
     return row;
 }
 
+// A port in use by another program: its module is not asked, the port is listed as busy.
+QJsonObject BusyRow(const CModuleLink::Found& port)
+{
+    QJsonObject row{{"index", port.index}, {"port", port.path}, {"busy", true}};
+    if (!port.serial.isEmpty())
+        row.insert("serial", port.serial);
+    return row;
+}
+
 QString RowText(const QJsonObject& row)
 {
+    if (row["busy"].toBool())
+        return QStringLiteral("%1\t%2\tbusy\tin use by another program\t-\t%3\t-")
+            .arg(row["index"].toInt())
+            .arg(CCliOutput::EscapeModuleText(row["port"].toString()),
+                 row["serial"].toString().isEmpty() ? QStringLiteral("-")
+                                                    : CCliOutput::EscapeModuleText(row["serial"].toString()));
     QStringList cells;
     cells << QString::number(row["index"].toInt()) << row["port"].toString() << row["type"].toString()
           << row["displayName"].toString() << row["systemName"].toString() << row["serial"].toString()
           << row["firmware"].toString();
     for (QString& cell : cells) {
-        if (cell.isEmpty())
-            cell = QStringLiteral("-");
+        cell = cell.isEmpty() ? QStringLiteral("-") : CCliOutput::EscapeModuleText(cell);
     }
     return cells.join('\t');
 }
@@ -50,11 +66,13 @@ int CCliList::Run()
     if (!mOptions.args.isEmpty())
         return mOutput.Fail(eExitUsage, QStringLiteral("list takes no arguments"));
     CModuleLink link;
-    const QList<CModuleLink::Found> found = link.Scan(mOptions.settle);
+    QList<CModuleLink::Found> found = link.Scan(mOptions.settle);
+    found.append(link.BusyPorts());
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.index < b.index; });
     QJsonArray rows;
     mOutput.Text(QStringLiteral("INDEX\tPORT\tTYPE\tDISPLAY NAME\tSYSTEM NAME\tSERIAL\tFIRMWARE"));
     for (const auto& module : found) {
-        const QJsonObject row = Row(link, module);
+        const QJsonObject row = module.busy ? BusyRow(module) : Row(link, module);
         rows.append(row);
         mOutput.Text(RowText(row));
     }

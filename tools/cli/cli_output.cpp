@@ -11,11 +11,41 @@ void CCliOutput::Write(FILE* stream, const QByteArray& bytes)
     std::fflush(stream);
 }
 
+QString CCliOutput::Escape(const QString& text, bool keepLayout)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        const bool layout = code == u'\n' || code == u'\t';
+        const bool control = code < 0x20 || (code >= 0x7f && code <= 0x9f);
+        if (keepLayout && layout)
+            escaped += c;
+        else if (control)
+            escaped += QStringLiteral("\\x%1").arg(int(code), 2, 16, QLatin1Char('0'));
+        else if (!keepLayout && code == u'\\')
+            escaped += QStringLiteral("\\\\");
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+QString CCliOutput::EscapeModuleText(const QString& text)
+{
+    return Escape(text, false);
+}
+
+QString CCliOutput::EscapeLine(const QString& text)
+{
+    return Escape(text, true);
+}
+
 void CCliOutput::Text(const QString& text)
 {
     if (mJson)
         return;
-    QByteArray bytes = text.toUtf8();
+    QByteArray bytes = EscapeLine(text).toUtf8();
     if (!bytes.endsWith('\n'))
         bytes += '\n';
     Write(stdout, bytes);
@@ -29,13 +59,17 @@ void CCliOutput::Document(const QJsonObject& document)
 
 void CCliOutput::JsonLine(const QJsonObject& object)
 {
-    if (mJson)
-        Write(stdout, QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n');
+    if (!mJson)
+        return;
+    QJsonObject event = object;
+    const auto elapsed = std::chrono::steady_clock::now() - mStart;
+    event.insert(QStringLiteral("ms"), qint64(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
+    Write(stdout, QJsonDocument(event).toJson(QJsonDocument::Compact) + '\n');
 }
 
 void CCliOutput::Diagnostic(const QString& text)
 {
-    Write(stderr, text.toUtf8() + '\n');
+    Write(stderr, EscapeLine(text).toUtf8() + '\n');
 }
 
 int CCliOutput::Fail(int exitCode, const QString& message, QJsonObject fields)

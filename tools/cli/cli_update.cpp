@@ -45,7 +45,7 @@ int CCliUpdate::Run()
         return code;
     CModuleLink scanLink;
     const QList<CModuleLink::Found> found = scanLink.Scan(mOptions.settle);
-    return mOptions.all ? UpdateAll(found) : UpdateOne(found);
+    return mOptions.all ? UpdateAll(found) : UpdateOne(found, scanLink.BusyPorts());
 }
 
 CCliUpdate::Outcome CCliUpdate::UpdateModule(CModuleLink& link, const CModuleLink::Found& module,
@@ -96,11 +96,11 @@ void CCliUpdate::Report(const Outcome& outcome)
                                .arg(outcome.resultText));
 }
 
-int CCliUpdate::UpdateOne(const QList<CModuleLink::Found>& found)
+int CCliUpdate::UpdateOne(const QList<CModuleLink::Found>& found, const QList<CModuleLink::Found>& busy)
 {
     CModuleChooser chooser(mOptions);
     CModuleLink::Found module;
-    if (!chooser.Choose(found, module))
+    if (!chooser.Choose(found, module, busy))
         return Fail(chooser.ExitCode(), chooser.ErrorText());
 
     CModuleLink link;

@@ -31,7 +31,7 @@ private:
     };
 
     int CheckInput();
-    int UpdateOne(const QList<CModuleLink::Found>& found);
+    int UpdateOne(const QList<CModuleLink::Found>& found, const QList<CModuleLink::Found>& busy);
     int UpdateAll(const QList<CModuleLink::Found>& found);
     Outcome UpdateModule(CModuleLink& link, const CModuleLink::Found& module, CProgressDisplay& display);
     void Report(const Outcome& outcome);

@@ -2,6 +2,7 @@
 
 #include "module_link.h"
 
+#include <QJsonObject>
 #include <QString>
 
 class CCliOptions;
@@ -14,19 +15,27 @@ public:
     explicit CModuleChooser(const CCliOptions& options) : mOptions(options) {}
 
     // The chosen entry of found; false with ErrorText() and ExitCode() set when there is none
-    // (several found and none chosen is a usage error naming them).
-    bool Choose(const QList<CModuleLink::Found>& found, CModuleLink::Found& chosen);
+    // (several found and none chosen is a usage error naming them). busy are the ports in use by
+    // another program: a module that may be on one of them is named as busy, not as absent.
+    bool Choose(const QList<CModuleLink::Found>& found, CModuleLink::Found& chosen,
+                const QList<CModuleLink::Found>& busy = {});
 
     QString ErrorText() const { return mError; }
     int ExitCode() const { return mExitCode; }
+    // For a JSON failure document: "busy": true and the busy "ports" (with "serial" when known).
+    QJsonObject ErrorFields() const { return mFields; }
 
     static QString Describe(const CModuleLink::Found& module);
 
 private:
     bool Fail(int exitCode, const QString& text);
     bool MatchesPort(const CModuleLink::Found& module) const;
+    bool FailBusy(const QList<CModuleLink::Found>& ports, const QString& text);
+    bool NameBusy(const QList<CModuleLink::Found>& busy);
+    static QString PortPaths(const QList<CModuleLink::Found>& ports);
 
     const CCliOptions& mOptions;
     QString mError;
     int mExitCode = 0;
+    QJsonObject mFields;
 };

@@ -36,12 +36,26 @@ QList<CModuleLink::Found> CModuleLink::Scan(bool settle)
     // A module's port that we may not open is the usual first-day problem: name it.
     if (!result.deniedPortList.isEmpty())
         std::fprintf(stderr, "qlixctl: %s\n", qPrintable(CDiscoveryScan::AccessDeniedText(result.deniedPortList)));
+    mBusy.clear();
+    for (int index : result.busyIndexList) {
+        const QString path = PortPath(index);
+        mBusy.append({index, path, SimulatedSerial(path), QString(), true});
+    }
     QList<Found> found;
     for (qsizetype i = 0; i < result.deviceIndexList.size(); ++i) {
         const int index = result.deviceIndexList[i];
         found.append({index, PortPath(index), result.serialIDList[i], result.deviceNameList[i]});
     }
     return found;
+}
+
+QString CModuleLink::SimulatedSerial(const QString& path) const
+{
+    const QString dir = qEnvironmentVariable("QLIX_VIRTUAL_PORT_DIR");
+    const QFileInfo port(path);
+    if (dir.isEmpty() || port.absolutePath() != QFileInfo(dir).absoluteFilePath())
+        return {};
+    return port.fileName();
 }
 
 bool CModuleLink::OpenAndConnect(int index)

@@ -20,6 +20,7 @@ public:
         QString path;       // port path
         QString serial;     // serial number, or the port index when it could not be read
         QString systemText; // the discovery's display text ("name - serial")
+        bool busy = false;  // the port is in use by another program: its module was not asked
     };
 
     CModuleLink();
@@ -32,6 +33,10 @@ public:
     // Lists the ports and greets each with the discovery's retry budget; settle adds the
     // discovery's settle pause after listing. Every port is closed afterwards.
     QList<Found> Scan(bool settle);
+    // The ports the last Scan found in use by another program (busy set). Their module cannot be
+    // asked; serial is the port's name for a simulated module's port (named after its serial
+    // number), empty otherwise.
+    QList<Found> BusyPorts() const { return mBusy; }
 
     // Opens the listed port at index (as listed by the last Scan) and connects to its module.
     bool Connect(int index);
@@ -47,7 +52,9 @@ public:
 
 private:
     bool OpenAndConnect(int index);
+    QString SimulatedSerial(const QString& path) const;
 
     CLinuxSerialIF* mSerial; // owned by the engine
     std::unique_ptr<CCmdEngine> mEngine;
+    QList<Found> mBusy;
 };

@@ -1,5 +1,6 @@
 #include "module_reader.h"
 
+#include "cli_output.h"
 #include "module_display_name.h"
 #include "qlix_ip.h"
 
@@ -134,17 +135,27 @@ QJsonObject CModuleReader::Describe(const QString& portPath, int portIndex)
                        {"lans", lans}};
 }
 
+namespace {
+
+// A module text for a terminal line: control characters escaped.
+QString Field(const QJsonObject& object, const char* key)
+{
+    return CCliOutput::EscapeModuleText(object[QLatin1String(key)].toString());
+}
+
+} // namespace
+
 QString CModuleReader::DescribeText(const QJsonObject& info)
 {
     const auto onOff = [](bool on) { return on ? QStringLiteral("enabled") : QStringLiteral("disabled"); };
     QStringList lines{
-        QStringLiteral("Type:             %1 (%2)").arg(info["displayName"].toString(), info["type"].toString()),
-        QStringLiteral("System name:      %1").arg(info["systemName"].toString()),
-        QStringLiteral("Serial number:    %1").arg(info["serial"].toString()),
-        QStringLiteral("Port:             %1 (index %2)").arg(info["port"].toString()).arg(info["index"].toInt()),
-        QStringLiteral("Firmware:         %1").arg(info["firmware"].toString()),
-        QStringLiteral("Safe-boot:        %1").arg(info["safeBoot"].toString()),
-        QStringLiteral("Boot loader:      %1").arg(info["bootLoader"].toString()),
+        QStringLiteral("Type:             %1 (%2)").arg(Field(info, "displayName"), Field(info, "type")),
+        QStringLiteral("System name:      %1").arg(Field(info, "systemName")),
+        QStringLiteral("Serial number:    %1").arg(Field(info, "serial")),
+        QStringLiteral("Port:             %1 (index %2)").arg(Field(info, "port")).arg(info["index"].toInt()),
+        QStringLiteral("Firmware:         %1").arg(Field(info, "firmware")),
+        QStringLiteral("Safe-boot:        %1").arg(Field(info, "safeBoot")),
+        QStringLiteral("Boot loader:      %1").arg(Field(info, "bootLoader")),
         QStringLiteral("Safe-boot mode:   %1").arg(info["safeBootMode"].toBool() ? "on" : "off"),
         QStringLiteral("Web auth:         %1").arg(onOff(info["webAuth"].toBool())),
         QStringLiteral("UPnP host:        %1").arg(onOff(info["upnp"].toBool())),
@@ -154,10 +165,10 @@ QString CModuleReader::DescribeText(const QJsonObject& info)
         const QString title = lan["lan"].toString() == QLatin1String("media") ? "Media LAN" : "Control LAN";
         lines << QStringLiteral("%1:").arg(title)
               << QStringLiteral("  Mode:           %1").arg(lan["mode"].toString() == "dhcp" ? "DHCP" : "Static")
-              << QStringLiteral("  Address:        %1").arg(lan["address"].toString())
-              << QStringLiteral("  Mask:           %1").arg(lan["mask"].toString())
-              << QStringLiteral("  Gateway:        %1").arg(lan["gateway"].toString())
-              << QStringLiteral("  MAC:            %1").arg(lan["mac"].toString())
+              << QStringLiteral("  Address:        %1").arg(Field(lan, "address"))
+              << QStringLiteral("  Mask:           %1").arg(Field(lan, "mask"))
+              << QStringLiteral("  Gateway:        %1").arg(Field(lan, "gateway"))
+              << QStringLiteral("  MAC:            %1").arg(Field(lan, "mac"))
               << QStringLiteral("  Link:           %1").arg(lan["link"].toBool() ? "up" : "down");
     }
     return lines.join('\n');

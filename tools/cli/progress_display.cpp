@@ -92,7 +92,7 @@ QString CProgressDisplay::Ask(const QString& question)
 {
     std::lock_guard<std::mutex> lock(mMutex);
     ClearBarLocked();
-    std::fputs(question.toLocal8Bit().constData(), stderr);
+    std::fputs(CCliOutput::EscapeLine(question).toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
     std::string line;
     if (!std::getline(std::cin, line))
