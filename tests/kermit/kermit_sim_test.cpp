@@ -25,18 +25,6 @@ private:
     std::atomic<float> mValue{-1.0f};
 };
 
-// The simulator stores a received file once its reception has ended, which may be a moment after
-// the sender saw the last acknowledgement: waits (bounded) for the file to reach its size.
-std::string WaitForUpload(const std::string& path, size_t size)
-{
-    std::string received = ReadWholeFile(path);
-    for (int i = 0; i < 100 && (received.size() != size || !std::filesystem::exists(path)); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        received = ReadWholeFile(path);
-    }
-    return received;
-}
-
 TEST(KermitSimulator, UploadedImagesArriveIdentical)
 {
     const std::string serial = "12345678";
@@ -56,7 +44,7 @@ TEST(KermitSimulator, UploadedImagesArriveIdentical)
     for (const auto& [name, content] : images) {
         ASSERT_TRUE(protocol.SendFile(dir.Write(name, content))) << name;
         const std::string received = sim.UploadDir() + "/" + serial + "-" + name;
-        EXPECT_TRUE(WaitForUpload(received, content.size()) == content) << name;
+        EXPECT_TRUE(sim.WaitForUpload(serial + "-" + name, content.size()) == content) << name;
         EXPECT_TRUE(std::filesystem::exists(received)) << received;
     }
     EXPECT_FLOAT_EQ(progress.GetProgress(), 1.0f);
@@ -111,7 +99,7 @@ TEST(KermitSimulator, ShortBlockCheckTransfersDoNotWaitForReadGaps)
         ASSERT_TRUE(protocol.SendFile(dir.Write("fw.ylos", content)));
         const auto elapsed = std::chrono::steady_clock::now() - started;
         EXPECT_LT(elapsed, std::chrono::seconds(20));
-        const std::string received = WaitForUpload(sim.UploadDir() + "/4003-fw.ylos", content.size());
+        const std::string received = sim.WaitForUpload("4003-fw.ylos", content.size());
         EXPECT_TRUE(received == content);
     }
 }

@@ -153,9 +153,8 @@ TEST(SimEndToEnd, FirmwareUpdateThroughTheProgramsKermitSender)
     ASSERT_TRUE(link.OpenSerial("777"));
     ASSERT_TRUE(link.protocol.SendFile(imagePath));
     EXPECT_FLOAT_EQ(link.progress.GetProgress(), 1.0f);
-    std::ifstream received(sim.UploadDir() + "/777-fw update.ylos", std::ios::binary);
-    std::vector<uint8_t> stored((std::istreambuf_iterator<char>(received)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(stored, image);
+    const std::string stored = sim.WaitForUpload("777-fw update.ylos", image.size());
+    EXPECT_EQ(std::vector<uint8_t>(stored.begin(), stored.end()), image);
 
     EXPECT_EQ(link.Transact("PSID", {525}, imagePath, nullptr), 0);
     EXPECT_EQ(link.Transact("PSID", {518, 3}, "", nullptr), 0);

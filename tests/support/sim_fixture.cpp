@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <sys/wait.h>
 #include <thread>
@@ -251,4 +252,16 @@ std::string SimFixture::WaitForTranscript(const std::vector<std::string>& fragme
         },
         timeoutMs);
     return found;
+}
+
+std::string SimFixture::WaitForUpload(const std::string& fileName, size_t size, int timeoutMs) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        std::ifstream in(UploadDir() + "/" + fileName, std::ios::binary);
+        std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if ((in.is_open() && content.size() == size) || std::chrono::steady_clock::now() >= deadline)
+            return content;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
 }

@@ -58,6 +58,9 @@ public:
     std::vector<std::string> TranscriptLines() const;
     // Waits until some transcript line contains every one of the given fragments; returns it.
     std::string WaitForTranscript(const std::vector<std::string>& fragments, int timeoutMs = 5000) const;
+    // The content of a received file (<serial>-<name> in UploadDir()) once it has reached `size` bytes:
+    // the simulator stores it when its reception has ended, a moment after the sender is done.
+    std::string WaitForUpload(const std::string& fileName, size_t size, int timeoutMs = 5000) const;
 
 private:
     std::string ReadLine(int timeoutMs);
