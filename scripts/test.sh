@@ -6,6 +6,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 
 jobs=$(nproc)
+# Paths below the checkout are hashed relative to it, so a fresh clone elsewhere reuses the compiler
+# cache of earlier builds (ccache hashes the sources and headers themselves).
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 # shellcheck source=sanitizer-env.sh
 . "$root/scripts/sanitizer-env.sh"
 
