@@ -92,13 +92,8 @@ QString WriteImage(const QTemporaryDir& dir)
     std::mt19937 random(7);
     for (uint8_t& byte : payload)
         byte = uint8_t(random());
-    const std::vector<uint8_t> image = MakeYlosImage("3.0.0", payload);
     const QString path = dir.filePath("fw-3.0.0.ylos");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write(reinterpret_cast<const char*>(image.data()), qint64(image.size()));
-    return path;
+    return WriteYlosImage(path.toStdString(), "3.0.0", payload) ? path : QString();
 }
 
 int Run()

@@ -23,13 +23,8 @@ const std::string kQuick = ",verifyms=300,commitms=1200,rebootms=1500";
 
 QString WriteImage(const QTemporaryDir& dir)
 {
-    const std::vector<uint8_t> image = MakeYlosImage("3.0.0", std::vector<uint8_t>(16 * 1024, 0x3c));
     const QString path = dir.filePath("fw-3.0.0.ylos");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write(reinterpret_cast<const char*>(image.data()), qint64(image.size()));
-    return path;
+    return WriteYlosImage(path.toStdString(), "3.0.0", std::vector<uint8_t>(16 * 1024, 0x3c)) ? path : QString();
 }
 
 // Sets XDG_STATE_HOME for the programs started while it lives, then puts the old value back.

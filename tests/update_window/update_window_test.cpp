@@ -41,13 +41,8 @@ QString WriteImage(const QTemporaryDir& dir, const std::string& version)
     std::mt19937 random(11);
     for (uint8_t& byte : payload)
         byte = uint8_t(random());
-    const std::vector<uint8_t> image = MakeYlosImage(version, payload);
     const QString path = dir.filePath(QString("fw-%1.ylos").arg(QString::fromStdString(version)));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write(reinterpret_cast<const char*>(image.data()), qint64(image.size()));
-    return path;
+    return WriteYlosImage(path.toStdString(), version, payload) ? path : QString();
 }
 
 int IndexOf(const QStringList& log, const QString& entry, int from = 0)

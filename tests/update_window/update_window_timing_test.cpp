@@ -28,13 +28,8 @@ const char* const kAll[] = {kFirst, kSecond, kGone, kSpare};
 
 QString WriteImage(const QTemporaryDir& dir)
 {
-    const std::vector<uint8_t> image = MakeYlosImage("3.0.0", std::vector<uint8_t>(16 * 1024, 0x5a));
     const QString path = dir.filePath("fw-3.0.0.ylos");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write(reinterpret_cast<const char*>(image.data()), qint64(image.size()));
-    return path;
+    return WriteYlosImage(path.toStdString(), "3.0.0", std::vector<uint8_t>(16 * 1024, 0x5a)) ? path : QString();
 }
 
 } // namespace

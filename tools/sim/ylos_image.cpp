@@ -3,6 +3,7 @@
 #include "crc32.h"
 
 #include <cstdio>
+#include <fstream>
 
 namespace {
 
@@ -70,4 +71,13 @@ bool ParseYlosImage(const std::vector<uint8_t>& bytes, YlosImage* image, std::st
     image->version = version;
     image->payload = std::move(payload);
     return true;
+}
+
+bool WriteYlosImage(const std::string& path, const std::string& version, const std::vector<uint8_t>& payload)
+{
+    const std::vector<uint8_t> image = MakeYlosImage(version, payload);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
+    out.close();
+    return bool(out);
 }

@@ -16,6 +16,8 @@ struct YlosImage {
 };
 
 std::vector<uint8_t> MakeYlosImage(const std::string& version, const std::vector<uint8_t>& payload);
+// Writes MakeYlosImage(version, payload) to path; false when the file cannot be written whole.
+bool WriteYlosImage(const std::string& path, const std::string& version, const std::vector<uint8_t>& payload);
 
 // Parses and checks an image; on failure returns false and says why in error.
 bool ParseYlosImage(const std::vector<uint8_t>& bytes, YlosImage* image, std::string* error);

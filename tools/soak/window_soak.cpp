@@ -75,13 +75,8 @@ QString WriteImage(const QTemporaryDir& dir, const std::string& version, std::mt
     std::vector<uint8_t> payload(24 * 1024);
     for (uint8_t& byte : payload)
         byte = uint8_t(random());
-    const std::vector<uint8_t> image = MakeYlosImage(version, payload);
     const QString path = dir.filePath(QString("fw-%1.ylos").arg(QString::fromStdString(version)));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write(reinterpret_cast<const char*>(image.data()), qint64(image.size()));
-    return path;
+    return WriteYlosImage(path.toStdString(), version, payload) ? path : QString();
 }
 
 class Soak
