@@ -98,6 +98,20 @@ target_compile_definitions(qlix_app_lib PRIVATE
   QLIX_INSTALLED_MANUAL_DIR="${QLIX_PACKAGE_PREFIX}/${CMAKE_INSTALL_DOCDIR}/documentation")
 
 # ---------------------------------------------------------------------------------------------
+# Translations: app/translations/qlixconfig_<language>.ts compiled by lrelease and compiled into
+# the resources under ":/i18n". English is the source language and has no file. The .ts files are
+# refreshed from the sources by app/translations/update_ts.sh.
+find_package(Qt6 REQUIRED COMPONENTS LinguistTools)
+file(GLOB QLIX_TS_FILES CONFIGURE_DEPENDS ${QLIX_APP_DIR}/translations/*.ts)
+set_source_files_properties(${QLIX_TS_FILES} PROPERTIES OUTPUT_LOCATION ${CMAKE_CURRENT_BINARY_DIR}/i18n)
+qt_add_lrelease(qlix_app_lib TS_FILES ${QLIX_TS_FILES} QM_FILES_OUTPUT_VARIABLE QLIX_QM_FILES
+  OPTIONS -silent)
+qt_add_resources(qlix_app_lib qlix_translations
+  PREFIX "/i18n"
+  BASE ${CMAKE_CURRENT_BINARY_DIR}/i18n
+  FILES ${QLIX_QM_FILES})
+
+# ---------------------------------------------------------------------------------------------
 # Manuals: markdown sources turned into PDF files by a small Qt tool, written to
 # <build>/documentation where the Help menu looks for them (relative to the working directory).
 add_executable(qlix_manual_pdf ${QLIX_APP_DIR}/manual_pdf/manual_pdf.cpp)

@@ -22,10 +22,10 @@ bool MainWindow::About()
     QString version = mVersionString;
     if (version.startsWith(QLatin1Char('v')))
         version.remove(0, 1);
-    const QString text = QString("<p><b>%1</b></p>"
-                                 "<p>Version %2</p>"
-                                 "<p>Set-up utility for the Qlix family of network video converters.</p>"
-                                 "<p>Copyright &copy; %3. All rights reserved.</p>")
+    const QString text = tr("<p><b>%1</b></p>"
+                            "<p>Version %2</p>"
+                            "<p>Set-up utility for the Qlix family of network video converters.</p>"
+                            "<p>Copyright &copy; %3. All rights reserved.</p>")
                              .arg("YLO Qlix-Setup", version, QLIX_ORGANISATION_NAME);
     QlixAbout about(this, windowIcon(), tr("About Qlix-Setup"), text);
     about.exec();

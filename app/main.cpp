@@ -2,6 +2,7 @@
 #include "command_line.h"
 #include "main_window.h"
 #include "single_application.h"
+#include "window_language.h"
 
 int main(int argc, char** argv)
 {
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName("YLO");
     QCoreApplication::setOrganizationDomain("ylo-video.com");
     QCoreApplication::setApplicationName("YLO Qlix-Setup");
+    InstallWindowLanguage();
 
     if (app.isRunning())
         return app.sendMessage("hi", 5000) ? 0 : 1;

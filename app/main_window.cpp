@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSettings>
+#include <QShortcut>
 #include <QSplashScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -117,7 +118,7 @@ void MainWindow::TrackWorkerEnds()
 void MainWindow::CreateSplash()
 {
     mSplash = new QSplashScreen(QPixmap(":/images/yloSplash.png"));
-    mSplash->showMessage("\n\n\n\n\n\n\n\nScanning USB for YLO devices...\n", Qt::AlignCenter, Qt::black);
+    mSplash->showMessage("\n\n\n\n\n\n\n\n" + tr("Scanning USB for YLO devices...") + "\n", Qt::AlignCenter, Qt::black);
     mSplash->show();
 }
 
@@ -159,6 +160,11 @@ void MainWindow::CreateMenus()
     QAction* manualAction = helpMenu->addAction(tr("&Manual"));
     manualAction->setStatusTip(tr("Open Converter Manual"));
     connect(manualAction, &QAction::triggered, this, &MainWindow::Manual);
+
+    // The module selector has no label of its own: Ctrl+D moves the keyboard focus to it.
+    auto* selectorShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this);
+    connect(selectorShortcut, &QShortcut::activated, this,
+            [this] { ui.mGlobalDeviceComboBox->setFocus(Qt::ShortcutFocusReason); });
 
     // Status tips appear in a status bar that covers the status line only while a tip is shown,
     // so the window keeps its designed height.

@@ -189,4 +189,8 @@ void MainWindow::ShowInterfaceStatus(DevicePage& page, CCmdEngine::eNetIf_t netI
     }
 
     tab.lanStatusLabel->setText(view.linkUp ? tr("Connected") : tr("Disconnected"));
+    if (media)
+        tab.lanStatusLabel->setAccessibleName(view.linkUp ? tr("Media LAN connected") : tr("Media LAN disconnected"));
+    else
+        tab.lanStatusLabel->setAccessibleName(view.linkUp ? tr("LAN connected") : tr("LAN disconnected"));
 }

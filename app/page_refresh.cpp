@@ -81,7 +81,7 @@ void MainWindow::RefreshPage(DevicePage& page)
     if (connected) {
         QString serialNumber;
         mCmdEngine->GetSerialNumber(serialNumber);
-        versionLine = QString("Version: %1  Sn: %2").arg(version, serialNumber);
+        versionLine = tr("Version: %1  Sn: %2").arg(version, serialNumber);
     }
     SetTextIfDifferent(page.imageSerialNumberLabel, versionLine);
 

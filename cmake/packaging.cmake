@@ -92,7 +92,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://ylo-video.com/)
 # are loaded at run time, so the window needs them named.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "udev, xdg-utils")
+# Qt's own texts (standard buttons, file dialogs) in the user's language come from qt6-translations-l10n.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "udev, xdg-utils, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     ${QLIX_PACKAGING_DIR}/debian/postinst ${QLIX_PACKAGING_DIR}/debian/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)

@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   libudev-dev zlib1g-dev libgtest-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   ckermit gkermit

@@ -4,7 +4,9 @@
 #include "main_window.h"
 #include "page_shots.h"
 #include "sim_fixture.h"
+#include "window_language.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -14,11 +16,46 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace {
+
+const std::vector<std::string> kModules = {
+    "type=ZORLINK,name=Studio Zor,serial=10000001", "type=VARK,name=Stage VARK,serial=10000002",
+    "type=DRAVENIK,name=ZARN Demo,serial=10000003", "type=DRAVENIK-SDI,name=SDI Demo,serial=10000004",
+    "type=VYK3,name=Mystery,serial=10000005"};
+
+// The labels and buttons of the five pages whose text does not fit their fixed size. Only texts on
+// one line are measured (the status line wraps and makes room for itself).
+QStringList CutTexts(MainWindow& window)
+{
+    QStringList cut;
+    for (QWidget* page : {window.ui.mZorLinkWidget, window.ui.mVarkWidget, window.ui.mZarnHdmiWidget,
+                          window.ui.mZarnSdiWidget, window.ui.mUnknownWidget}) {
+        for (QWidget* widget : page->findChildren<QWidget*>()) {
+            auto* label = qobject_cast<QLabel*>(widget);
+            auto* button = qobject_cast<QAbstractButton*>(widget);
+            if ((!label || label->wordWrap() || label->text().isEmpty()) && !button)
+                continue;
+            if (!widget->objectName().startsWith('m')) // the tab bars' own scroll buttons
+                continue;
+            widget->ensurePolished();
+            const QSize needed = widget->sizeHint();
+            if (needed.width() > widget->width() || needed.height() > widget->height())
+                cut << QString("%1 \"%2\" needs %3x%4, has %5x%6")
+                           .arg(widget->objectName(), label ? label->text() : button->text())
+                           .arg(needed.width())
+                           .arg(needed.height())
+                           .arg(widget->width())
+                           .arg(widget->height());
+        }
+    }
+    return cut;
+}
+
+} // namespace
+
 TEST(PageScreenshots, EveryPageOfEveryModuleTypeAndNoDevice)
 {
-    SimFixture sim({"type=ZORLINK,name=Studio Zor,serial=10000001", "type=VARK,name=Stage VARK,serial=10000002",
-                    "type=DRAVENIK,name=ZARN Demo,serial=10000003", "type=DRAVENIK-SDI,name=SDI Demo,serial=10000004",
-                    "type=VYK3,name=Mystery,serial=10000005"});
+    SimFixture sim(kModules);
     ASSERT_TRUE(sim.Start()) << sim.Error();
 
     MainWindow window;
@@ -54,6 +91,7 @@ TEST(PageScreenshots, EveryPageOfEveryModuleTypeAndNoDevice)
         EXPECT_FALSE(image.isNull()) << files[i].toStdString();
         EXPECT_EQ(image.width(), window.width());
     }
+    EXPECT_EQ(CutTexts(window).join("; ").toStdString(), "");
 
     // "No Device": nothing of the removed module stays on the page.
     const DevicePage& page = window.ShownPage();
@@ -87,6 +125,31 @@ TEST(PageScreenshots, EveryPageOfEveryModuleTypeAndNoDevice)
     window.PostAppStatusMessage("No YLO Qlix devices found.");
     EXPECT_EQ(window.height(), height);
 }
+
+// The same pages in German and French, in <build>/screenshots/de and fr, with every text of the
+// pages fitting its label or button.
+class TranslatedPageScreenshots : public ::testing::TestWithParam<const char*>
+{
+protected:
+    void TearDown() override { InstallWindowLanguage(QLocale::c()); }
+};
+
+TEST_P(TranslatedPageScreenshots, EveryPageAndNoTextCutOff)
+{
+    SimFixture sim(kModules);
+    ASSERT_TRUE(sim.Start()) << sim.Error();
+    ASSERT_TRUE(InstallWindowLanguage(QLocale(GetParam())));
+
+    MainWindow window;
+    const QString dir = QDir(QLIX_SCREENSHOT_DIR).filePath(GetParam());
+    QDir(dir).removeRecursively();
+    const QStringList files = SavePageShots(window, dir);
+    EXPECT_EQ(files.size(), 20) << files.join(' ').toStdString();
+    EXPECT_EQ(window.ShownPage().groupBox->tabText(0), GetParam() == std::string("de") ? "Netzwerk" : "Réseau");
+    EXPECT_EQ(CutTexts(window).join("; ").toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TranslatedPageScreenshots, ::testing::Values("de", "fr"));
 
 int main(int argc, char** argv)
 {

@@ -10,8 +10,11 @@
 
 namespace {
 
+// Tab names in any language as plain ASCII file names: "Réseau média" gives "Reseau_media".
 QString FileSafe(QString text)
 {
+    text = text.normalized(QString::NormalizationForm_KD);
+    text.remove(QRegularExpression("\\p{Mn}")); // the accents, split off their letters above
     text.replace(QRegularExpression("[^A-Za-z0-9]+"), "_");
     return text;
 }

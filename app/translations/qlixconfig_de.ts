@@ -1,0 +1,1829 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>DHCPThread</name>
+    <message>
+        <source>Obtaining IP Address from DHCP...</source>
+        <translation>IP-Adresse wird per DHCP bezogen...</translation>
+    </message>
+    <message>
+        <source>Set Network Configuration failed</source>
+        <translation>Netzwerkkonfiguration konnte nicht gesetzt werden</translation>
+    </message>
+    <message>
+        <source>Could not obtain IP address from DHCP</source>
+        <translation>Keine IP-Adresse per DHCP erhalten</translation>
+    </message>
+</context>
+<context>
+    <name>DiscoverThread</name>
+    <message>
+        <source>Looking for YLO devices...</source>
+        <translation>YLO-Geräte werden gesucht...</translation>
+    </message>
+    <message>
+        <source>Serial Number Not Available</source>
+        <translation>Seriennummer nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>Unknown Device</source>
+        <translation>Unbekanntes Gerät</translation>
+    </message>
+    <message>
+        <source>Access to %1 was denied: install the qlix-setup package (its udev rule 60-qlix-setup.rules gives you access), then unplug and replug the module.</source>
+        <translation>Zugriff auf %1 verweigert: Installieren Sie das Paket qlix-setup (seine udev-Regel 60-qlix-setup.rules gibt Ihnen Zugriff) und stecken Sie das Modul danach aus und wieder ein.</translation>
+    </message>
+    <message>
+        <source>No YLO Qlix devices found.</source>
+        <translation>Keine YLO-Qlix-Geräte gefunden.</translation>
+    </message>
+    <message>
+        <source>Found %1 YLO Qlix devices.</source>
+        <translation>%1 YLO-Qlix-Geräte gefunden.</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>&amp;Confirm</source>
+        <translation>&amp;Bestätigen</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>The </source>
+        <translation>Das Modul </translation>
+    </message>
+    <message>
+        <source> must now reboot.</source>
+        <translation> muss jetzt neu starten.</translation>
+    </message>
+    <message>
+        <source>&amp;Reboot</source>
+        <translation>&amp;Neu starten</translation>
+    </message>
+    <message>
+        <source>Not Connected</source>
+        <translation>Nicht verbunden</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;%1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;Version %2&lt;/p&gt;&lt;p&gt;Set-up utility for the Qlix family of network video converters.&lt;/p&gt;&lt;p&gt;Copyright &amp;copy; %3. All rights reserved.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;%1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;Version %2&lt;/p&gt;&lt;p&gt;Einrichtungsprogramm für die Qlix-Familie der Netzwerk-Videokonverter.&lt;/p&gt;&lt;p&gt;Copyright &amp;copy; %3. Alle Rechte vorbehalten.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>About Qlix-Setup</source>
+        <translation>Über Qlix-Setup</translation>
+    </message>
+    <message>
+        <source>Scanning USB for YLO devices...</source>
+        <translation>USB wird nach YLO-Geräten durchsucht...</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Revert to Factory Settings</source>
+        <translation>Auf &amp;Werkseinstellungen zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Save device settings to file</source>
+        <translation>Geräteeinstellungen in Datei speichern</translation>
+    </message>
+    <message>
+        <source>&amp;Save Settings...</source>
+        <translation>Einstellungen &amp;speichern...</translation>
+    </message>
+    <message>
+        <source>Save the module&apos;s network settings to a file</source>
+        <translation>Die Netzwerkeinstellungen des Moduls in einer Datei speichern</translation>
+    </message>
+    <message>
+        <source>&amp;Open Settings...</source>
+        <translation>Einstellungen ö&amp;ffnen...</translation>
+    </message>
+    <message>
+        <source>Apply network settings from a file to the module</source>
+        <translation>Netzwerkeinstellungen aus einer Datei auf das Modul anwenden</translation>
+    </message>
+    <message>
+        <source>&amp;Refresh</source>
+        <translation>&amp;Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Refresh device list</source>
+        <translation>Geräteliste aktualisieren</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>&amp;Ausschneiden</translation>
+    </message>
+    <message>
+        <source>Cut the current selection&apos;s contents to the clipboard</source>
+        <translation>Den Inhalt der Auswahl in die Zwischenablage ausschneiden</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>Copy the current selection&apos;s contents to the clipboard</source>
+        <translation>Den Inhalt der Auswahl in die Zwischenablage kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>Ein&amp;fügen</translation>
+    </message>
+    <message>
+        <source>Paste the clipboard&apos;s contents into the current selection</source>
+        <translation>Den Inhalt der Zwischenablage in die Auswahl einfügen</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>Ü&amp;ber</translation>
+    </message>
+    <message>
+        <source>Show the application&apos;s About box</source>
+        <translation>Informationen über das Programm anzeigen</translation>
+    </message>
+    <message>
+        <source>&amp;Manual</source>
+        <translation>&amp;Handbuch</translation>
+    </message>
+    <message>
+        <source>Open Converter Manual</source>
+        <translation>Handbuch des Konverters öffnen</translation>
+    </message>
+    <message>
+        <source>No Device</source>
+        <translation>Kein Gerät</translation>
+    </message>
+    <message>
+        <source>Connected to module</source>
+        <translation>Mit Modul verbunden</translation>
+    </message>
+    <message>
+        <source>Unknown connection error</source>
+        <translation>Unbekannter Verbindungsfehler</translation>
+    </message>
+    <message>
+        <source>Connection to module failed: (</source>
+        <translation>Verbindung zum Modul fehlgeschlagen: (</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Wrong module</source>
+        <translation>Falsches Modul</translation>
+    </message>
+    <message>
+        <source>Unsupported module</source>
+        <translation>Nicht unterstütztes Modul</translation>
+    </message>
+    <message>
+        <source>Connection error</source>
+        <translation>Verbindungsfehler</translation>
+    </message>
+    <message>
+        <source>Protocol mismatch</source>
+        <translation>Protokoll passt nicht</translation>
+    </message>
+    <message>
+        <source>Unknown device</source>
+        <translation>Unbekanntes Gerät</translation>
+    </message>
+    <message>
+        <source>Unknown error code</source>
+        <translation>Unbekannter Fehlercode</translation>
+    </message>
+    <message>
+        <source>YLO Qlix-Setup</source>
+        <translation>YLO Qlix-Setup</translation>
+    </message>
+    <message>
+        <source>MainWindow::ChangeModuleType(): Unknown module ID:
+%1.</source>
+        <translation>MainWindow::ChangeModuleType(): Unbekannte Modul-ID:
+%1.</translation>
+    </message>
+    <message>
+        <source>Looking for YLO devices...</source>
+        <translation>YLO-Geräte werden gesucht...</translation>
+    </message>
+    <message>
+        <source>Changing Module data disabled during firmware update.</source>
+        <translation>Moduldaten können während der Firmware-Aktualisierung nicht geändert werden.</translation>
+    </message>
+    <message>
+        <source>Set Module Name failed with error %1</source>
+        <translation>Setzen des Modulnamens fehlgeschlagen, Fehler %1</translation>
+    </message>
+    <message>
+        <source>Web Access Authentication</source>
+        <translation>Authentifizierung für Webzugriff</translation>
+    </message>
+    <message>
+        <source>Authentication is already disabled.</source>
+        <translation>Die Authentifizierung ist bereits deaktiviert.</translation>
+    </message>
+    <message>
+        <source>Authentication Settings</source>
+        <translation>Authentifizierungseinstellungen</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to disable authentication and reset the password to the factory default value?</source>
+        <translation>Möchten Sie die Authentifizierung wirklich deaktivieren und das Passwort auf den Werkswert zurücksetzen?</translation>
+    </message>
+    <message>
+        <source>Disabling authentication failed with error %1.</source>
+        <translation>Deaktivieren der Authentifizierung fehlgeschlagen, Fehler %1.</translation>
+    </message>
+    <message>
+        <source>Authentication disabled, but resetting the password failed with error %1.</source>
+        <translation>Authentifizierung deaktiviert, aber Zurücksetzen des Passworts fehlgeschlagen, Fehler %1.</translation>
+    </message>
+    <message>
+        <source>Authentication disabled and password reset to factory default.</source>
+        <translation>Authentifizierung deaktiviert und Passwort auf Werkswert zurückgesetzt.</translation>
+    </message>
+    <message>
+        <source>Confirm Factory Reset</source>
+        <translation>Zurücksetzen auf Werkseinstellungen bestätigen</translation>
+    </message>
+    <message>
+        <source>All settings, including network settings, will be reverted to factory defaults.</source>
+        <translation>Alle Einstellungen, auch die Netzwerkeinstellungen, werden auf die Werkseinstellungen zurückgesetzt.</translation>
+    </message>
+    <message>
+        <source>Change the </source>
+        <translation>Netzwerkeinstellungen des Moduls </translation>
+    </message>
+    <message>
+        <source> Media LAN</source>
+        <translation> (Media-LAN)</translation>
+    </message>
+    <message>
+        <source> to the following:
+
+Address Type: </source>
+        <translation> wie folgt ändern:
+
+Adresstyp: </translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>Statisch</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>
+IP Address: </source>
+        <translation>
+IP-Adresse: </translation>
+    </message>
+    <message>
+        <source>
+Netmask: </source>
+        <translation>
+Netzmaske: </translation>
+    </message>
+    <message>
+        <source>
+Gateway: </source>
+        <translation>
+Gateway: </translation>
+    </message>
+    <message>
+        <source>Bogus IP Address</source>
+        <translation>Ungültige IP-Adresse</translation>
+    </message>
+    <message>
+        <source>Invalid IP Address:
+
+%1</source>
+        <translation>Ungültige IP-Adresse:
+
+%1</translation>
+    </message>
+    <message>
+        <source>Bogus Subnet Mask</source>
+        <translation>Ungültige Subnetzmaske</translation>
+    </message>
+    <message>
+        <source>Invalid subnet mask:
+
+%1</source>
+        <translation>Ungültige Subnetzmaske:
+
+%1</translation>
+    </message>
+    <message>
+        <source>Bogus Gateway Address</source>
+        <translation>Ungültige Gateway-Adresse</translation>
+    </message>
+    <message>
+        <source>Invalid gateway address:
+
+%1</source>
+        <translation>Ungültige Gateway-Adresse:
+
+%1</translation>
+    </message>
+    <message>
+        <source>To be determined by DHCP</source>
+        <translation>Wird per DHCP bestimmt</translation>
+    </message>
+    <message>
+        <source>Network Change Confirmation</source>
+        <translation>Netzwerkänderung bestätigen</translation>
+    </message>
+    <message>
+        <source>Set Network Configuration failed</source>
+        <translation>Netzwerkkonfiguration konnte nicht gesetzt werden</translation>
+    </message>
+    <message>
+        <source>DHCP Service is already running</source>
+        <translation>Der DHCP-Dienst läuft bereits</translation>
+    </message>
+    <message>
+        <source>Incomplete LAN Configuration</source>
+        <translation>Unvollständige LAN-Konfiguration</translation>
+    </message>
+    <message>
+        <source>This ethernet interface doesn&apos;t have an IP address.</source>
+        <translation>Diese Ethernet-Schnittstelle hat keine IP-Adresse.</translation>
+    </message>
+    <message>
+        <source>Runtype type mismatch</source>
+        <translation>Laufzeittyp passt nicht</translation>
+    </message>
+    <message>
+        <source>MainWindow::GetParameterValuesQlixIP(): Command Engine reports module ID is %1, which is not of type CQlixIP.</source>
+        <translation>MainWindow::GetParameterValuesQlixIP(): Die Command Engine meldet die Modul-ID %1, die nicht vom Typ CQlixIP ist.</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>Aktiviert</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Deaktiviert</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Verbunden</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>Getrennt</translation>
+    </message>
+    <message>
+        <source>Unknown Device</source>
+        <translation>Unbekanntes Gerät</translation>
+    </message>
+    <message>
+        <source>Version: %1  Sn: %2</source>
+        <translation>Version: %1  SN: %2</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unbekannt</translation>
+    </message>
+    <message>
+        <source>Module is not answering; trying again in %1 s</source>
+        <translation>Modul antwortet nicht; neuer Versuch in %1 s</translation>
+    </message>
+    <message>
+        <source>Cannot open file %1:
+%2.</source>
+        <translation>Datei %1 kann nicht geöffnet werden:
+%2.</translation>
+    </message>
+    <message>
+        <source>Save Device Settings to File</source>
+        <translation>Geräteeinstellungen in Datei speichern</translation>
+    </message>
+    <message>
+        <source>Select Setup File</source>
+        <translation>Einstellungsdatei auswählen</translation>
+    </message>
+    <message>
+        <source>Set UPnP failed</source>
+        <translation>Setzen von UPnP fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Upload a file</source>
+        <translation>Datei hochladen</translation>
+    </message>
+    <message>
+        <source>.YLOS (*.ylos)</source>
+        <translation>.YLOS (*.ylos)</translation>
+    </message>
+    <message>
+        <source>Update succeeded</source>
+        <translation>Aktualisierung erfolgreich</translation>
+    </message>
+    <message>
+        <source>Uploading unavailable</source>
+        <translation>Hochladen nicht möglich</translation>
+    </message>
+    <message>
+        <source>Invalid firmware file</source>
+        <translation>Ungültige Firmware-Datei</translation>
+    </message>
+    <message>
+        <source>File transfer failed</source>
+        <translation>Dateiübertragung fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Image verification failed</source>
+        <translation>Prüfung des Images fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Image commit failed</source>
+        <translation>Übernahme des Images fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Could not reboot module</source>
+        <translation>Modul konnte nicht neu gestartet werden</translation>
+    </message>
+    <message>
+        <source>Could not reconnect with module</source>
+        <translation>Keine erneute Verbindung zum Modul möglich</translation>
+    </message>
+    <message>
+        <source>Module not connected</source>
+        <translation>Modul nicht verbunden</translation>
+    </message>
+    <message>
+        <source>Update aborted</source>
+        <translation>Aktualisierung abgebrochen</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Unbekannter Fehler</translation>
+    </message>
+    <message>
+        <source>Firmware update is not available for this module.</source>
+        <translation>Für dieses Modul ist keine Firmware-Aktualisierung verfügbar.</translation>
+    </message>
+    <message>
+        <source>The device is busy.  Update ignored.</source>
+        <translation>Das Gerät ist beschäftigt.  Aktualisierung ignoriert.</translation>
+    </message>
+    <message>
+        <source>Device upload space unavailable.</source>
+        <translation>Kein Speicherplatz zum Hochladen auf dem Gerät verfügbar.</translation>
+    </message>
+    <message>
+        <source>Another system is updating the device. Update ignored.</source>
+        <translation>Ein anderes System aktualisiert das Gerät gerade. Aktualisierung ignoriert.</translation>
+    </message>
+    <message>
+        <source>Could not get upload location.</source>
+        <translation>Ziel für das Hochladen konnte nicht ermittelt werden.</translation>
+    </message>
+    <message>
+        <source>Update the </source>
+        <translation>Soll das Modul </translation>
+    </message>
+    <message>
+        <source> with </source>
+        <translation> mit der Datei </translation>
+    </message>
+    <message>
+        <source>?
+
+The update should take about 30 seconds and will require a reboot.</source>
+        <translation> aktualisiert werden?
+
+Die Aktualisierung dauert etwa 30 Sekunden und erfordert einen Neustart.</translation>
+    </message>
+    <message>
+        <source>Software Update Confirmation</source>
+        <translation>Software-Aktualisierung bestätigen</translation>
+    </message>
+    <message>
+        <source>Could not open firmware file.</source>
+        <translation>Firmware-Datei konnte nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>Media LAN connected</source>
+        <translation>Media-LAN verbunden</translation>
+    </message>
+    <message>
+        <source>Media LAN disconnected</source>
+        <translation>Media-LAN getrennt</translation>
+    </message>
+    <message>
+        <source>LAN connected</source>
+        <translation>LAN verbunden</translation>
+    </message>
+    <message>
+        <source>LAN disconnected</source>
+        <translation>LAN getrennt</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindowUi</name>
+    <message>
+        <source>YLO Qlix-Setup</source>
+        <translation>YLO Qlix-Setup</translation>
+    </message>
+    <message>
+        <source>SAFEBOOT MODE</source>
+        <translation>SAFEBOOT-MODUS</translation>
+    </message>
+    <message>
+        <source>Registers</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <source>Poke</source>
+        <translation>Schreiben</translation>
+    </message>
+    <message>
+        <source>Update All</source>
+        <translation>Alle aktualisieren</translation>
+    </message>
+    <message>
+        <source>Auto Update</source>
+        <translation>Automatisch aktualisieren</translation>
+    </message>
+    <message>
+        <source>Attached modules (Ctrl+D)</source>
+        <translation>Angeschlossene Module (Strg+D)</translation>
+    </message>
+    <message>
+        <source>Module</source>
+        <translation>Modul</translation>
+    </message>
+    <message>
+        <source>The attached modules; Ctrl+D moves here</source>
+        <translation>Die angeschlossenen Module; Strg+D springt hierher</translation>
+    </message>
+</context>
+<context>
+    <name>QlixAboutUi</name>
+    <message>
+        <source>About Qlix-Setup</source>
+        <translation>Über Qlix-Setup</translation>
+    </message>
+</context>
+<context>
+    <name>ReconnectThread</name>
+    <message>
+        <source>Rebooting the module...</source>
+        <translation>Modul wird neu gestartet...</translation>
+    </message>
+    <message>
+        <source>Waiting for reboot to complete</source>
+        <translation>Warten auf Abschluss des Neustarts</translation>
+    </message>
+</context>
+<context>
+    <name>UnknownUi</name>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>LAN</source>
+        <translation>LAN</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unbekannt</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Verbunden</translation>
+    </message>
+    <message>
+        <source>Unknown Device</source>
+        <translation>Unbekanntes Gerät</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Netzwerk</translation>
+    </message>
+    <message>
+        <source>IP Address Type:</source>
+        <translation>IP-Adresstyp:</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>Statisch</translation>
+    </message>
+    <message>
+        <source>IP Address:</source>
+        <translation>IP-Adresse:</translation>
+    </message>
+    <message>
+        <source>Subnet Mask:</source>
+        <translation>Subnetzmaske:</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>Gateway:</translation>
+    </message>
+    <message>
+        <source>UPnP Host:</source>
+        <translation>UPnP-Host:</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Aktivieren</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Deaktivieren</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Deaktiviert</translation>
+    </message>
+    <message>
+        <source>MAC Address:</source>
+        <translation>MAC-Adresse:</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Aktualisierung</translation>
+    </message>
+    <message>
+        <source>Installed:</source>
+        <translation>Installiert:</translation>
+    </message>
+    <message>
+        <source>Progress:</source>
+        <translation>Fortschritt:</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>System Name:</source>
+        <translation>Systemname:</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>Typ:</translation>
+    </message>
+    <message>
+        <source>Authentication:</source>
+        <translation>Authentifizierung:</translation>
+    </message>
+    <message>
+        <source>Safeboot Version:</source>
+        <translation>Safeboot-Version:</translation>
+    </message>
+    <message>
+        <source>Bootloader Version:</source>
+        <translation>Bootloader-Version:</translation>
+    </message>
+    <message>
+        <source>Picture of the Unknown module</source>
+        <translation>Bild des unbekannten Moduls</translation>
+    </message>
+    <message>
+        <source>The module with its ports and status lamps</source>
+        <translation>Das Modul mit seinen Anschlüssen und Statusanzeigen</translation>
+    </message>
+    <message>
+        <source>USB port</source>
+        <translation>USB-Anschluss</translation>
+    </message>
+    <message>
+        <source>Port on the module picture</source>
+        <translation>Anschluss auf dem Modulbild</translation>
+    </message>
+    <message>
+        <source>LAN port</source>
+        <translation>LAN-Anschluss</translation>
+    </message>
+    <message>
+        <source>LAN connected</source>
+        <translation>LAN verbunden</translation>
+    </message>
+    <message>
+        <source>State of the LAN link</source>
+        <translation>Zustand der LAN-Verbindung</translation>
+    </message>
+    <message>
+        <source>USB connected</source>
+        <translation>USB verbunden</translation>
+    </message>
+    <message>
+        <source>State of the USB link</source>
+        <translation>Zustand der USB-Verbindung</translation>
+    </message>
+    <message>
+        <source>&amp;Apply</source>
+        <translation>Ü&amp;bernehmen</translation>
+    </message>
+    <message>
+        <source>&amp;Open Web Page</source>
+        <translation>&amp;Webseite öffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>D&amp;urchsuchen...</translation>
+    </message>
+    <message>
+        <source>&amp;Set System Name</source>
+        <translation>Systemname &amp;setzen</translation>
+    </message>
+    <message>
+        <source>&amp;Disable</source>
+        <translation>Dea&amp;ktivieren</translation>
+    </message>
+    <message>
+        <source>Current IP address type</source>
+        <translation>Aktueller IP-Adresstyp</translation>
+    </message>
+    <message>
+        <source>The value the module uses now</source>
+        <translation>Der Wert, den das Modul jetzt verwendet</translation>
+    </message>
+    <message>
+        <source>Current IP address</source>
+        <translation>Aktuelle IP-Adresse</translation>
+    </message>
+    <message>
+        <source>Current subnet mask</source>
+        <translation>Aktuelle Subnetzmaske</translation>
+    </message>
+    <message>
+        <source>Current gateway</source>
+        <translation>Aktuelles Gateway</translation>
+    </message>
+    <message>
+        <source>Current UPnP host state</source>
+        <translation>Aktueller Zustand des UPnP-Hosts</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateCleanupThread</name>
+    <message>
+        <source>Update Failed: %1</source>
+        <translation>Aktualisierung fehlgeschlagen: %1</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateFirmwareThread</name>
+    <message>
+        <source>File transfer failed</source>
+        <translation>Dateiübertragung fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>File verification request failed</source>
+        <translation>Anforderung der Dateiprüfung fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>File verification failed</source>
+        <translation>Dateiprüfung fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>File verification state query failed</source>
+        <translation>Abfrage des Prüfstatus fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>File verification state query failed.</source>
+        <translation>Abfrage des Prüfstatus fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>File verification state set failed</source>
+        <translation>Setzen des Prüfstatus fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Confirm Update</source>
+        <translation>Aktualisierung bestätigen</translation>
+    </message>
+    <message>
+        <source>Commit Uploaded File?</source>
+        <translation>Hochgeladene Datei übernehmen?</translation>
+    </message>
+    <message>
+        <source>Failed to commit firmware image</source>
+        <translation>Übernahme des Firmware-Images fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Failed to commit firmware image.</source>
+        <translation>Übernahme des Firmware-Images fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>Failed querying firmware image commit state</source>
+        <translation>Abfrage des Übernahmestatus des Firmware-Images fehlgeschlagen</translation>
+    </message>
+</context>
+<context>
+    <name>VarkUi</name>
+    <message>
+        <source>USB
+Config</source>
+        <translation>USB
+Konfig.</translation>
+    </message>
+    <message>
+        <source>LAN</source>
+        <translation>LAN</translation>
+    </message>
+    <message>
+        <source>HDMI</source>
+        <translation>HDMI</translation>
+    </message>
+    <message>
+        <source> SDI</source>
+        <translation> SDI</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>USB
+Storage</source>
+        <translation>USB-
+Speicher</translation>
+    </message>
+    <message>
+        <source>SD
+Card</source>
+        <translation>SD-
+Karte</translation>
+    </message>
+    <message>
+        <source>Power
+Status</source>
+        <translation>Power-
+Status</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Verbunden</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Netzwerk</translation>
+    </message>
+    <message>
+        <source>IP Address Type:</source>
+        <translation>IP-Adresstyp:</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>Statisch</translation>
+    </message>
+    <message>
+        <source>IP Address:</source>
+        <translation>IP-Adresse:</translation>
+    </message>
+    <message>
+        <source>Subnet Mask:</source>
+        <translation>Subnetzmaske:</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>Gateway:</translation>
+    </message>
+    <message>
+        <source>UPnP Host:</source>
+        <translation>UPnP-Host:</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Aktivieren</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Deaktivieren</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Deaktiviert</translation>
+    </message>
+    <message>
+        <source>MAC Address:</source>
+        <translation>MAC-Adresse:</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Aktualisierung</translation>
+    </message>
+    <message>
+        <source>Installed:</source>
+        <translation>Installiert:</translation>
+    </message>
+    <message>
+        <source>Unknown Version</source>
+        <translation>Unbekannte Version</translation>
+    </message>
+    <message>
+        <source>Progress:</source>
+        <translation>Fortschritt:</translation>
+    </message>
+    <message>
+        <source>For latest firmware:</source>
+        <translation>Aktuelle Firmware:</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>System Name:</source>
+        <translation>Systemname:</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>Typ:</translation>
+    </message>
+    <message>
+        <source>Authentication:</source>
+        <translation>Authentifizierung:</translation>
+    </message>
+    <message>
+        <source>Safeboot Version:</source>
+        <translation>Safeboot-Version:</translation>
+    </message>
+    <message>
+        <source>Bootloader Version:</source>
+        <translation>Bootloader-Version:</translation>
+    </message>
+    <message>
+        <source>Picture of the VARK</source>
+        <translation>Bild des VARK</translation>
+    </message>
+    <message>
+        <source>The module with its ports and status lamps</source>
+        <translation>Das Modul mit seinen Anschlüssen und Statusanzeigen</translation>
+    </message>
+    <message>
+        <source>USB configuration port</source>
+        <translation>USB-Konfigurationsanschluss</translation>
+    </message>
+    <message>
+        <source>Port on the module picture</source>
+        <translation>Anschluss auf dem Modulbild</translation>
+    </message>
+    <message>
+        <source>LAN port</source>
+        <translation>LAN-Anschluss</translation>
+    </message>
+    <message>
+        <source>HDMI port</source>
+        <translation>HDMI-Anschluss</translation>
+    </message>
+    <message>
+        <source>SDI port</source>
+        <translation>SDI-Anschluss</translation>
+    </message>
+    <message>
+        <source>Audio port</source>
+        <translation>Audioanschluss</translation>
+    </message>
+    <message>
+        <source>USB storage port</source>
+        <translation>USB-Speicheranschluss</translation>
+    </message>
+    <message>
+        <source>SD card slot</source>
+        <translation>SD-Kartensteckplatz</translation>
+    </message>
+    <message>
+        <source>Slot on the module picture</source>
+        <translation>Steckplatz auf dem Modulbild</translation>
+    </message>
+    <message>
+        <source>Power status lamp</source>
+        <translation>Betriebsanzeige</translation>
+    </message>
+    <message>
+        <source>Lamp on the module picture</source>
+        <translation>Anzeige auf dem Modulbild</translation>
+    </message>
+    <message>
+        <source>Lights while the module has power</source>
+        <translation>Leuchtet, solange das Modul mit Strom versorgt wird</translation>
+    </message>
+    <message>
+        <source>LAN connected</source>
+        <translation>LAN verbunden</translation>
+    </message>
+    <message>
+        <source>State of the LAN link</source>
+        <translation>Zustand der LAN-Verbindung</translation>
+    </message>
+    <message>
+        <source>USB connected</source>
+        <translation>USB verbunden</translation>
+    </message>
+    <message>
+        <source>State of the USB link</source>
+        <translation>Zustand der USB-Verbindung</translation>
+    </message>
+    <message>
+        <source>&amp;Apply</source>
+        <translation>Ü&amp;bernehmen</translation>
+    </message>
+    <message>
+        <source>&amp;Open Web Page</source>
+        <translation>&amp;Webseite öffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>D&amp;urchsuchen...</translation>
+    </message>
+    <message>
+        <source>&amp;Set System Name</source>
+        <translation>Systemname &amp;setzen</translation>
+    </message>
+    <message>
+        <source>&amp;Disable</source>
+        <translation>Dea&amp;ktivieren</translation>
+    </message>
+    <message>
+        <source>Current IP address type</source>
+        <translation>Aktueller IP-Adresstyp</translation>
+    </message>
+    <message>
+        <source>The value the module uses now</source>
+        <translation>Der Wert, den das Modul jetzt verwendet</translation>
+    </message>
+    <message>
+        <source>Current IP address</source>
+        <translation>Aktuelle IP-Adresse</translation>
+    </message>
+    <message>
+        <source>Current subnet mask</source>
+        <translation>Aktuelle Subnetzmaske</translation>
+    </message>
+    <message>
+        <source>Current gateway</source>
+        <translation>Aktuelles Gateway</translation>
+    </message>
+    <message>
+        <source>Current UPnP host state</source>
+        <translation>Aktueller Zustand des UPnP-Hosts</translation>
+    </message>
+</context>
+<context>
+    <name>ZarnHdmiUi</name>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>Control
+LAN</source>
+        <translation>Steuer-
+LAN</translation>
+    </message>
+    <message>
+        <source>HDMI</source>
+        <translation>HDMI</translation>
+    </message>
+    <message>
+        <source>Media
+LAN</source>
+        <translation>Media-
+LAN</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>Power
+Status</source>
+        <translation>Power-
+Status</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Verbunden</translation>
+    </message>
+    <message>
+        <source>Control Network</source>
+        <translation>Steuernetz</translation>
+    </message>
+    <message>
+        <source>IP Address Type:</source>
+        <translation>IP-Adresstyp:</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>Statisch</translation>
+    </message>
+    <message>
+        <source>IP Address:</source>
+        <translation>IP-Adresse:</translation>
+    </message>
+    <message>
+        <source>Subnet Mask:</source>
+        <translation>Subnetzmaske:</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>Gateway:</translation>
+    </message>
+    <message>
+        <source>UPnP Host:</source>
+        <translation>UPnP-Host:</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Aktivieren</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Deaktivieren</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Deaktiviert</translation>
+    </message>
+    <message>
+        <source>MAC Address:</source>
+        <translation>MAC-Adresse:</translation>
+    </message>
+    <message>
+        <source>Media Network</source>
+        <translation>Medianetz</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Aktualisierung</translation>
+    </message>
+    <message>
+        <source>Installed:</source>
+        <translation>Installiert:</translation>
+    </message>
+    <message>
+        <source>Unknown Version</source>
+        <translation>Unbekannte Version</translation>
+    </message>
+    <message>
+        <source>Progress:</source>
+        <translation>Fortschritt:</translation>
+    </message>
+    <message>
+        <source>For latest firmware:</source>
+        <translation>Aktuelle Firmware:</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>System Name:</source>
+        <translation>Systemname:</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>Typ:</translation>
+    </message>
+    <message>
+        <source>Authentication:</source>
+        <translation>Authentifizierung:</translation>
+    </message>
+    <message>
+        <source>Safeboot Version:</source>
+        <translation>Safeboot-Version:</translation>
+    </message>
+    <message>
+        <source>Bootloader Version:</source>
+        <translation>Bootloader-Version:</translation>
+    </message>
+    <message>
+        <source>Picture of the ZARN-HDMI</source>
+        <translation>Bild des ZARN-HDMI</translation>
+    </message>
+    <message>
+        <source>The module with its ports and status lamps</source>
+        <translation>Das Modul mit seinen Anschlüssen und Statusanzeigen</translation>
+    </message>
+    <message>
+        <source>USB configuration port</source>
+        <translation>USB-Konfigurationsanschluss</translation>
+    </message>
+    <message>
+        <source>Port on the module picture</source>
+        <translation>Anschluss auf dem Modulbild</translation>
+    </message>
+    <message>
+        <source>LAN port</source>
+        <translation>LAN-Anschluss</translation>
+    </message>
+    <message>
+        <source>HDMI port</source>
+        <translation>HDMI-Anschluss</translation>
+    </message>
+    <message>
+        <source>Media LAN port</source>
+        <translation>Media-LAN-Anschluss</translation>
+    </message>
+    <message>
+        <source>Audio port</source>
+        <translation>Audioanschluss</translation>
+    </message>
+    <message>
+        <source>Power status lamp</source>
+        <translation>Betriebsanzeige</translation>
+    </message>
+    <message>
+        <source>Lamp on the module picture</source>
+        <translation>Anzeige auf dem Modulbild</translation>
+    </message>
+    <message>
+        <source>Lights while the module has power</source>
+        <translation>Leuchtet, solange das Modul mit Strom versorgt wird</translation>
+    </message>
+    <message>
+        <source>LAN connected</source>
+        <translation>LAN verbunden</translation>
+    </message>
+    <message>
+        <source>State of the LAN link</source>
+        <translation>Zustand der LAN-Verbindung</translation>
+    </message>
+    <message>
+        <source>USB connected</source>
+        <translation>USB verbunden</translation>
+    </message>
+    <message>
+        <source>State of the USB link</source>
+        <translation>Zustand der USB-Verbindung</translation>
+    </message>
+    <message>
+        <source>Media LAN connected</source>
+        <translation>Media-LAN verbunden</translation>
+    </message>
+    <message>
+        <source>State of the media LAN link</source>
+        <translation>Zustand der Media-LAN-Verbindung</translation>
+    </message>
+    <message>
+        <source>&amp;Apply</source>
+        <translation>Ü&amp;bernehmen</translation>
+    </message>
+    <message>
+        <source>&amp;Open Web Page</source>
+        <translation>&amp;Webseite öffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>D&amp;urchsuchen...</translation>
+    </message>
+    <message>
+        <source>&amp;Set System Name</source>
+        <translation>Systemname &amp;setzen</translation>
+    </message>
+    <message>
+        <source>&amp;Disable</source>
+        <translation>Dea&amp;ktivieren</translation>
+    </message>
+    <message>
+        <source>Current IP address type</source>
+        <translation>Aktueller IP-Adresstyp</translation>
+    </message>
+    <message>
+        <source>The value the module uses now</source>
+        <translation>Der Wert, den das Modul jetzt verwendet</translation>
+    </message>
+    <message>
+        <source>Current IP address</source>
+        <translation>Aktuelle IP-Adresse</translation>
+    </message>
+    <message>
+        <source>Current subnet mask</source>
+        <translation>Aktuelle Subnetzmaske</translation>
+    </message>
+    <message>
+        <source>Current gateway</source>
+        <translation>Aktuelles Gateway</translation>
+    </message>
+    <message>
+        <source>Current UPnP host state</source>
+        <translation>Aktueller Zustand des UPnP-Hosts</translation>
+    </message>
+    <message>
+        <source>The value the module uses now on the media LAN</source>
+        <translation>Der Wert, den das Modul jetzt im Media-LAN verwendet</translation>
+    </message>
+</context>
+<context>
+    <name>ZarnSdiUi</name>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>Control
+LAN</source>
+        <translation>Steuer-
+LAN</translation>
+    </message>
+    <message>
+        <source>SDI</source>
+        <translation>SDI</translation>
+    </message>
+    <message>
+        <source>Media
+LAN</source>
+        <translation>Media-
+LAN</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>Power
+Status</source>
+        <translation>Power-
+Status</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Verbunden</translation>
+    </message>
+    <message>
+        <source>Control Network</source>
+        <translation>Steuernetz</translation>
+    </message>
+    <message>
+        <source>IP Address Type:</source>
+        <translation>IP-Adresstyp:</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>Statisch</translation>
+    </message>
+    <message>
+        <source>IP Address:</source>
+        <translation>IP-Adresse:</translation>
+    </message>
+    <message>
+        <source>Subnet Mask:</source>
+        <translation>Subnetzmaske:</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>Gateway:</translation>
+    </message>
+    <message>
+        <source>UPnP Host:</source>
+        <translation>UPnP-Host:</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Aktivieren</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Deaktivieren</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Deaktiviert</translation>
+    </message>
+    <message>
+        <source>MAC Address:</source>
+        <translation>MAC-Adresse:</translation>
+    </message>
+    <message>
+        <source>Media Network</source>
+        <translation>Medianetz</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Aktualisierung</translation>
+    </message>
+    <message>
+        <source>Installed:</source>
+        <translation>Installiert:</translation>
+    </message>
+    <message>
+        <source>Unknown Version</source>
+        <translation>Unbekannte Version</translation>
+    </message>
+    <message>
+        <source>Progress:</source>
+        <translation>Fortschritt:</translation>
+    </message>
+    <message>
+        <source>For latest firmware:</source>
+        <translation>Aktuelle Firmware:</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>System Name:</source>
+        <translation>Systemname:</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>Typ:</translation>
+    </message>
+    <message>
+        <source>Authentication:</source>
+        <translation>Authentifizierung:</translation>
+    </message>
+    <message>
+        <source>Safeboot Version:</source>
+        <translation>Safeboot-Version:</translation>
+    </message>
+    <message>
+        <source>Bootloader Version:</source>
+        <translation>Bootloader-Version:</translation>
+    </message>
+    <message>
+        <source>Picture of the ZARN-SDI</source>
+        <translation>Bild des ZARN-SDI</translation>
+    </message>
+    <message>
+        <source>The module with its ports and status lamps</source>
+        <translation>Das Modul mit seinen Anschlüssen und Statusanzeigen</translation>
+    </message>
+    <message>
+        <source>USB configuration port</source>
+        <translation>USB-Konfigurationsanschluss</translation>
+    </message>
+    <message>
+        <source>Port on the module picture</source>
+        <translation>Anschluss auf dem Modulbild</translation>
+    </message>
+    <message>
+        <source>LAN port</source>
+        <translation>LAN-Anschluss</translation>
+    </message>
+    <message>
+        <source>SDI port</source>
+        <translation>SDI-Anschluss</translation>
+    </message>
+    <message>
+        <source>Media LAN port</source>
+        <translation>Media-LAN-Anschluss</translation>
+    </message>
+    <message>
+        <source>Audio port</source>
+        <translation>Audioanschluss</translation>
+    </message>
+    <message>
+        <source>Power status lamp</source>
+        <translation>Betriebsanzeige</translation>
+    </message>
+    <message>
+        <source>Lamp on the module picture</source>
+        <translation>Anzeige auf dem Modulbild</translation>
+    </message>
+    <message>
+        <source>Lights while the module has power</source>
+        <translation>Leuchtet, solange das Modul mit Strom versorgt wird</translation>
+    </message>
+    <message>
+        <source>LAN connected</source>
+        <translation>LAN verbunden</translation>
+    </message>
+    <message>
+        <source>State of the LAN link</source>
+        <translation>Zustand der LAN-Verbindung</translation>
+    </message>
+    <message>
+        <source>USB connected</source>
+        <translation>USB verbunden</translation>
+    </message>
+    <message>
+        <source>State of the USB link</source>
+        <translation>Zustand der USB-Verbindung</translation>
+    </message>
+    <message>
+        <source>Media LAN connected</source>
+        <translation>Media-LAN verbunden</translation>
+    </message>
+    <message>
+        <source>State of the media LAN link</source>
+        <translation>Zustand der Media-LAN-Verbindung</translation>
+    </message>
+    <message>
+        <source>&amp;Apply</source>
+        <translation>Ü&amp;bernehmen</translation>
+    </message>
+    <message>
+        <source>&amp;Open Web Page</source>
+        <translation>&amp;Webseite öffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>D&amp;urchsuchen...</translation>
+    </message>
+    <message>
+        <source>&amp;Set System Name</source>
+        <translation>Systemname &amp;setzen</translation>
+    </message>
+    <message>
+        <source>&amp;Disable</source>
+        <translation>Dea&amp;ktivieren</translation>
+    </message>
+    <message>
+        <source>Current IP address type</source>
+        <translation>Aktueller IP-Adresstyp</translation>
+    </message>
+    <message>
+        <source>The value the module uses now</source>
+        <translation>Der Wert, den das Modul jetzt verwendet</translation>
+    </message>
+    <message>
+        <source>Current IP address</source>
+        <translation>Aktuelle IP-Adresse</translation>
+    </message>
+    <message>
+        <source>Current subnet mask</source>
+        <translation>Aktuelle Subnetzmaske</translation>
+    </message>
+    <message>
+        <source>Current gateway</source>
+        <translation>Aktuelles Gateway</translation>
+    </message>
+    <message>
+        <source>Current UPnP host state</source>
+        <translation>Aktueller Zustand des UPnP-Hosts</translation>
+    </message>
+    <message>
+        <source>The value the module uses now on the media LAN</source>
+        <translation>Der Wert, den das Modul jetzt im Media-LAN verwendet</translation>
+    </message>
+</context>
+<context>
+    <name>ZorLinkUi</name>
+    <message>
+        <source>USB Config</source>
+        <translation>USB-Konfig.</translation>
+    </message>
+    <message>
+        <source>LAN</source>
+        <translation>LAN</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Bereit</translation>
+    </message>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>Port 1</source>
+        <translation>Port 1</translation>
+    </message>
+    <message>
+        <source>Port 2</source>
+        <translation>Port 2</translation>
+    </message>
+    <message>
+        <source>Port 3</source>
+        <translation>Port 3</translation>
+    </message>
+    <message>
+        <source>Port 4</source>
+        <translation>Port 4</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Verbunden</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Netzwerk</translation>
+    </message>
+    <message>
+        <source>IP Address Type:</source>
+        <translation>IP-Adresstyp:</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>Statisch</translation>
+    </message>
+    <message>
+        <source>IP Address:</source>
+        <translation>IP-Adresse:</translation>
+    </message>
+    <message>
+        <source>Subnet Mask:</source>
+        <translation>Subnetzmaske:</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>Gateway:</translation>
+    </message>
+    <message>
+        <source>UPnP Host:</source>
+        <translation>UPnP-Host:</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Aktivieren</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Deaktivieren</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Deaktiviert</translation>
+    </message>
+    <message>
+        <source>MAC Address:</source>
+        <translation>MAC-Adresse:</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Aktualisierung</translation>
+    </message>
+    <message>
+        <source>Installed:</source>
+        <translation>Installiert:</translation>
+    </message>
+    <message>
+        <source>Unknown Version</source>
+        <translation>Unbekannte Version</translation>
+    </message>
+    <message>
+        <source>Progress:</source>
+        <translation>Fortschritt:</translation>
+    </message>
+    <message>
+        <source>For latest firmware:</source>
+        <translation>Aktuelle Firmware:</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>System Name:</source>
+        <translation>Systemname:</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>Typ:</translation>
+    </message>
+    <message>
+        <source>Authentication:</source>
+        <translation>Authentifizierung:</translation>
+    </message>
+    <message>
+        <source>Safeboot Version:</source>
+        <translation>Safeboot-Version:</translation>
+    </message>
+    <message>
+        <source>Bootloader Version:</source>
+        <translation>Bootloader-Version:</translation>
+    </message>
+    <message>
+        <source>Picture of the Zor-Link</source>
+        <translation>Bild des Zor-Link</translation>
+    </message>
+    <message>
+        <source>The module with its ports and status lamps</source>
+        <translation>Das Modul mit seinen Anschlüssen und Statusanzeigen</translation>
+    </message>
+    <message>
+        <source>USB configuration port</source>
+        <translation>USB-Konfigurationsanschluss</translation>
+    </message>
+    <message>
+        <source>Port on the module picture</source>
+        <translation>Anschluss auf dem Modulbild</translation>
+    </message>
+    <message>
+        <source>LAN port</source>
+        <translation>LAN-Anschluss</translation>
+    </message>
+    <message>
+        <source>Ready lamp</source>
+        <translation>Bereitschaftsanzeige</translation>
+    </message>
+    <message>
+        <source>Lamp on the module picture</source>
+        <translation>Anzeige auf dem Modulbild</translation>
+    </message>
+    <message>
+        <source>USB port 1</source>
+        <translation>USB-Anschluss 1</translation>
+    </message>
+    <message>
+        <source>USB port 2</source>
+        <translation>USB-Anschluss 2</translation>
+    </message>
+    <message>
+        <source>USB port 3</source>
+        <translation>USB-Anschluss 3</translation>
+    </message>
+    <message>
+        <source>USB port 4</source>
+        <translation>USB-Anschluss 4</translation>
+    </message>
+    <message>
+        <source>LAN connected</source>
+        <translation>LAN verbunden</translation>
+    </message>
+    <message>
+        <source>State of the LAN link</source>
+        <translation>Zustand der LAN-Verbindung</translation>
+    </message>
+    <message>
+        <source>USB connected</source>
+        <translation>USB verbunden</translation>
+    </message>
+    <message>
+        <source>State of the USB link</source>
+        <translation>Zustand der USB-Verbindung</translation>
+    </message>
+    <message>
+        <source>&amp;Apply</source>
+        <translation>Ü&amp;bernehmen</translation>
+    </message>
+    <message>
+        <source>&amp;Open Web Page</source>
+        <translation>&amp;Webseite öffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>D&amp;urchsuchen...</translation>
+    </message>
+    <message>
+        <source>&amp;Set System Name</source>
+        <translation>Systemname &amp;setzen</translation>
+    </message>
+    <message>
+        <source>&amp;Disable</source>
+        <translation>Dea&amp;ktivieren</translation>
+    </message>
+    <message>
+        <source>Current IP address type</source>
+        <translation>Aktueller IP-Adresstyp</translation>
+    </message>
+    <message>
+        <source>The value the module uses now</source>
+        <translation>Der Wert, den das Modul jetzt verwendet</translation>
+    </message>
+    <message>
+        <source>Current IP address</source>
+        <translation>Aktuelle IP-Adresse</translation>
+    </message>
+    <message>
+        <source>Current subnet mask</source>
+        <translation>Aktuelle Subnetzmaske</translation>
+    </message>
+    <message>
+        <source>Current gateway</source>
+        <translation>Aktuelles Gateway</translation>
+    </message>
+    <message>
+        <source>Current UPnP host state</source>
+        <translation>Aktueller Zustand des UPnP-Hosts</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,1829 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR">
+<context>
+    <name>DHCPThread</name>
+    <message>
+        <source>Obtaining IP Address from DHCP...</source>
+        <translation>Obtention de l&apos;adresse IP par DHCP...</translation>
+    </message>
+    <message>
+        <source>Set Network Configuration failed</source>
+        <translation>Échec de la configuration réseau</translation>
+    </message>
+    <message>
+        <source>Could not obtain IP address from DHCP</source>
+        <translation>Impossible d&apos;obtenir une adresse IP par DHCP</translation>
+    </message>
+</context>
+<context>
+    <name>DiscoverThread</name>
+    <message>
+        <source>Looking for YLO devices...</source>
+        <translation>Recherche des appareils YLO...</translation>
+    </message>
+    <message>
+        <source>Serial Number Not Available</source>
+        <translation>Numéro de série indisponible</translation>
+    </message>
+    <message>
+        <source>Unknown Device</source>
+        <translation>Appareil inconnu</translation>
+    </message>
+    <message>
+        <source>Access to %1 was denied: install the qlix-setup package (its udev rule 60-qlix-setup.rules gives you access), then unplug and replug the module.</source>
+        <translation>Accès à %1 refusé : installez le paquet qlix-setup (sa règle udev 60-qlix-setup.rules vous en donne l&apos;accès), puis débranchez et rebranchez le module.</translation>
+    </message>
+    <message>
+        <source>No YLO Qlix devices found.</source>
+        <translation>Aucun appareil YLO Qlix trouvé.</translation>
+    </message>
+    <message>
+        <source>Found %1 YLO Qlix devices.</source>
+        <translation>%1 appareils YLO Qlix trouvés.</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>&amp;Confirm</source>
+        <translation>&amp;Confirmer</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>A&amp;nnuler</translation>
+    </message>
+    <message>
+        <source>The </source>
+        <translation>Le module </translation>
+    </message>
+    <message>
+        <source> must now reboot.</source>
+        <translation> doit maintenant redémarrer.</translation>
+    </message>
+    <message>
+        <source>&amp;Reboot</source>
+        <translation>&amp;Redémarrer</translation>
+    </message>
+    <message>
+        <source>Not Connected</source>
+        <translation>Non connecté</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;%1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;Version %2&lt;/p&gt;&lt;p&gt;Set-up utility for the Qlix family of network video converters.&lt;/p&gt;&lt;p&gt;Copyright &amp;copy; %3. All rights reserved.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;%1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;Version %2&lt;/p&gt;&lt;p&gt;Utilitaire de configuration pour la famille Qlix de convertisseurs vidéo réseau.&lt;/p&gt;&lt;p&gt;Copyright &amp;copy; %3. Tous droits réservés.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>About Qlix-Setup</source>
+        <translation>À propos de Qlix-Setup</translation>
+    </message>
+    <message>
+        <source>Scanning USB for YLO devices...</source>
+        <translation>Recherche des appareils YLO sur USB...</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Fichier</translation>
+    </message>
+    <message>
+        <source>&amp;Revert to Factory Settings</source>
+        <translation>Rétablir les paramètres d&apos;&amp;usine</translation>
+    </message>
+    <message>
+        <source>Save device settings to file</source>
+        <translation>Enregistrer les paramètres de l&apos;appareil dans un fichier</translation>
+    </message>
+    <message>
+        <source>&amp;Save Settings...</source>
+        <translation>&amp;Enregistrer les paramètres...</translation>
+    </message>
+    <message>
+        <source>Save the module&apos;s network settings to a file</source>
+        <translation>Enregistrer les paramètres réseau du module dans un fichier</translation>
+    </message>
+    <message>
+        <source>&amp;Open Settings...</source>
+        <translation>&amp;Ouvrir des paramètres...</translation>
+    </message>
+    <message>
+        <source>Apply network settings from a file to the module</source>
+        <translation>Appliquer au module les paramètres réseau d&apos;un fichier</translation>
+    </message>
+    <message>
+        <source>&amp;Refresh</source>
+        <translation>&amp;Actualiser</translation>
+    </message>
+    <message>
+        <source>Refresh device list</source>
+        <translation>Actualiser la liste des appareils</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Édition</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>Co&amp;uper</translation>
+    </message>
+    <message>
+        <source>Cut the current selection&apos;s contents to the clipboard</source>
+        <translation>Couper le contenu de la sélection vers le presse-papiers</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copier</translation>
+    </message>
+    <message>
+        <source>Copy the current selection&apos;s contents to the clipboard</source>
+        <translation>Copier le contenu de la sélection dans le presse-papiers</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>C&amp;oller</translation>
+    </message>
+    <message>
+        <source>Paste the clipboard&apos;s contents into the current selection</source>
+        <translation>Coller le contenu du presse-papiers dans la sélection</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Aide</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>À &amp;propos</translation>
+    </message>
+    <message>
+        <source>Show the application&apos;s About box</source>
+        <translation>Afficher les informations sur l&apos;application</translation>
+    </message>
+    <message>
+        <source>&amp;Manual</source>
+        <translation>&amp;Manuel</translation>
+    </message>
+    <message>
+        <source>Open Converter Manual</source>
+        <translation>Ouvrir le manuel du convertisseur</translation>
+    </message>
+    <message>
+        <source>No Device</source>
+        <translation>Aucun appareil</translation>
+    </message>
+    <message>
+        <source>Connected to module</source>
+        <translation>Connecté au module</translation>
+    </message>
+    <message>
+        <source>Unknown connection error</source>
+        <translation>Erreur de connexion inconnue</translation>
+    </message>
+    <message>
+        <source>Connection to module failed: (</source>
+        <translation>Échec de la connexion au module : (</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Wrong module</source>
+        <translation>Mauvais module</translation>
+    </message>
+    <message>
+        <source>Unsupported module</source>
+        <translation>Module non pris en charge</translation>
+    </message>
+    <message>
+        <source>Connection error</source>
+        <translation>Erreur de connexion</translation>
+    </message>
+    <message>
+        <source>Protocol mismatch</source>
+        <translation>Protocole incompatible</translation>
+    </message>
+    <message>
+        <source>Unknown device</source>
+        <translation>Appareil inconnu</translation>
+    </message>
+    <message>
+        <source>Unknown error code</source>
+        <translation>Code d&apos;erreur inconnu</translation>
+    </message>
+    <message>
+        <source>YLO Qlix-Setup</source>
+        <translation>YLO Qlix-Setup</translation>
+    </message>
+    <message>
+        <source>MainWindow::ChangeModuleType(): Unknown module ID:
+%1.</source>
+        <translation>MainWindow::ChangeModuleType() : ID de module inconnu :
+%1.</translation>
+    </message>
+    <message>
+        <source>Looking for YLO devices...</source>
+        <translation>Recherche des appareils YLO...</translation>
+    </message>
+    <message>
+        <source>Changing Module data disabled during firmware update.</source>
+        <translation>Modification des données du module désactivée pendant la mise à jour du firmware.</translation>
+    </message>
+    <message>
+        <source>Set Module Name failed with error %1</source>
+        <translation>Échec du changement de nom du module, erreur %1</translation>
+    </message>
+    <message>
+        <source>Web Access Authentication</source>
+        <translation>Authentification de l&apos;accès web</translation>
+    </message>
+    <message>
+        <source>Authentication is already disabled.</source>
+        <translation>L&apos;authentification est déjà désactivée.</translation>
+    </message>
+    <message>
+        <source>Authentication Settings</source>
+        <translation>Paramètres d&apos;authentification</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to disable authentication and reset the password to the factory default value?</source>
+        <translation>Voulez-vous vraiment désactiver l&apos;authentification et rétablir le mot de passe d&apos;usine ?</translation>
+    </message>
+    <message>
+        <source>Disabling authentication failed with error %1.</source>
+        <translation>Échec de la désactivation de l&apos;authentification, erreur %1.</translation>
+    </message>
+    <message>
+        <source>Authentication disabled, but resetting the password failed with error %1.</source>
+        <translation>Authentification désactivée, mais échec de la réinitialisation du mot de passe, erreur %1.</translation>
+    </message>
+    <message>
+        <source>Authentication disabled and password reset to factory default.</source>
+        <translation>Authentification désactivée et mot de passe d&apos;usine rétabli.</translation>
+    </message>
+    <message>
+        <source>Confirm Factory Reset</source>
+        <translation>Confirmer le retour aux paramètres d&apos;usine</translation>
+    </message>
+    <message>
+        <source>All settings, including network settings, will be reverted to factory defaults.</source>
+        <translation>Tous les paramètres, y compris les paramètres réseau, seront remis aux valeurs d&apos;usine.</translation>
+    </message>
+    <message>
+        <source>Change the </source>
+        <translation>Modifier la configuration du module </translation>
+    </message>
+    <message>
+        <source> Media LAN</source>
+        <translation> (LAN média)</translation>
+    </message>
+    <message>
+        <source> to the following:
+
+Address Type: </source>
+        <translation> comme suit :
+
+Type d&apos;adresse : </translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>Statique</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>
+IP Address: </source>
+        <translation>
+Adresse IP : </translation>
+    </message>
+    <message>
+        <source>
+Netmask: </source>
+        <translation>
+Masque de réseau : </translation>
+    </message>
+    <message>
+        <source>
+Gateway: </source>
+        <translation>
+Passerelle : </translation>
+    </message>
+    <message>
+        <source>Bogus IP Address</source>
+        <translation>Adresse IP erronée</translation>
+    </message>
+    <message>
+        <source>Invalid IP Address:
+
+%1</source>
+        <translation>Adresse IP non valide :
+
+%1</translation>
+    </message>
+    <message>
+        <source>Bogus Subnet Mask</source>
+        <translation>Masque de sous-réseau erroné</translation>
+    </message>
+    <message>
+        <source>Invalid subnet mask:
+
+%1</source>
+        <translation>Masque de sous-réseau non valide :
+
+%1</translation>
+    </message>
+    <message>
+        <source>Bogus Gateway Address</source>
+        <translation>Adresse de passerelle erronée</translation>
+    </message>
+    <message>
+        <source>Invalid gateway address:
+
+%1</source>
+        <translation>Adresse de passerelle non valide :
+
+%1</translation>
+    </message>
+    <message>
+        <source>To be determined by DHCP</source>
+        <translation>Déterminée par DHCP</translation>
+    </message>
+    <message>
+        <source>Network Change Confirmation</source>
+        <translation>Confirmation du changement réseau</translation>
+    </message>
+    <message>
+        <source>Set Network Configuration failed</source>
+        <translation>Échec de la configuration réseau</translation>
+    </message>
+    <message>
+        <source>DHCP Service is already running</source>
+        <translation>Le service DHCP est déjà en cours</translation>
+    </message>
+    <message>
+        <source>Incomplete LAN Configuration</source>
+        <translation>Configuration LAN incomplète</translation>
+    </message>
+    <message>
+        <source>This ethernet interface doesn&apos;t have an IP address.</source>
+        <translation>Cette interface Ethernet n&apos;a pas d&apos;adresse IP.</translation>
+    </message>
+    <message>
+        <source>Runtype type mismatch</source>
+        <translation>Type d&apos;exécution incompatible</translation>
+    </message>
+    <message>
+        <source>MainWindow::GetParameterValuesQlixIP(): Command Engine reports module ID is %1, which is not of type CQlixIP.</source>
+        <translation>MainWindow::GetParameterValuesQlixIP() : le Command Engine signale l&apos;ID de module %1, qui n&apos;est pas de type CQlixIP.</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>Activée</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Désactivée</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Connecté</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>Déconnecté</translation>
+    </message>
+    <message>
+        <source>Unknown Device</source>
+        <translation>Appareil inconnu</translation>
+    </message>
+    <message>
+        <source>Version: %1  Sn: %2</source>
+        <translation>Version : %1  N° série : %2</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Inconnu</translation>
+    </message>
+    <message>
+        <source>Module is not answering; trying again in %1 s</source>
+        <translation>Le module ne répond pas ; nouvel essai dans %1 s</translation>
+    </message>
+    <message>
+        <source>Cannot open file %1:
+%2.</source>
+        <translation>Impossible d&apos;ouvrir le fichier %1 :
+%2.</translation>
+    </message>
+    <message>
+        <source>Save Device Settings to File</source>
+        <translation>Enregistrer les paramètres de l&apos;appareil dans un fichier</translation>
+    </message>
+    <message>
+        <source>Select Setup File</source>
+        <translation>Choisir un fichier de paramètres</translation>
+    </message>
+    <message>
+        <source>Set UPnP failed</source>
+        <translation>Échec du réglage UPnP</translation>
+    </message>
+    <message>
+        <source>Upload a file</source>
+        <translation>Téléverser un fichier</translation>
+    </message>
+    <message>
+        <source>.YLOS (*.ylos)</source>
+        <translation>.YLOS (*.ylos)</translation>
+    </message>
+    <message>
+        <source>Update succeeded</source>
+        <translation>Mise à jour réussie</translation>
+    </message>
+    <message>
+        <source>Uploading unavailable</source>
+        <translation>Téléversement indisponible</translation>
+    </message>
+    <message>
+        <source>Invalid firmware file</source>
+        <translation>Fichier de firmware non valide</translation>
+    </message>
+    <message>
+        <source>File transfer failed</source>
+        <translation>Échec du transfert de fichier</translation>
+    </message>
+    <message>
+        <source>Image verification failed</source>
+        <translation>Échec de la vérification de l&apos;image</translation>
+    </message>
+    <message>
+        <source>Image commit failed</source>
+        <translation>Échec de la validation de l&apos;image</translation>
+    </message>
+    <message>
+        <source>Could not reboot module</source>
+        <translation>Impossible de redémarrer le module</translation>
+    </message>
+    <message>
+        <source>Could not reconnect with module</source>
+        <translation>Impossible de se reconnecter au module</translation>
+    </message>
+    <message>
+        <source>Module not connected</source>
+        <translation>Module non connecté</translation>
+    </message>
+    <message>
+        <source>Update aborted</source>
+        <translation>Mise à jour interrompue</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Erreur inconnue</translation>
+    </message>
+    <message>
+        <source>Firmware update is not available for this module.</source>
+        <translation>La mise à jour du firmware n&apos;est pas disponible pour ce module.</translation>
+    </message>
+    <message>
+        <source>The device is busy.  Update ignored.</source>
+        <translation>L&apos;appareil est occupé.  Mise à jour ignorée.</translation>
+    </message>
+    <message>
+        <source>Device upload space unavailable.</source>
+        <translation>Espace de téléversement de l&apos;appareil indisponible.</translation>
+    </message>
+    <message>
+        <source>Another system is updating the device. Update ignored.</source>
+        <translation>Un autre système met à jour l&apos;appareil. Mise à jour ignorée.</translation>
+    </message>
+    <message>
+        <source>Could not get upload location.</source>
+        <translation>Impossible d&apos;obtenir l&apos;emplacement de téléversement.</translation>
+    </message>
+    <message>
+        <source>Update the </source>
+        <translation>Mettre à jour le module </translation>
+    </message>
+    <message>
+        <source> with </source>
+        <translation> avec le fichier </translation>
+    </message>
+    <message>
+        <source>?
+
+The update should take about 30 seconds and will require a reboot.</source>
+        <translation> ?
+
+La mise à jour dure environ 30 secondes et nécessite un redémarrage.</translation>
+    </message>
+    <message>
+        <source>Software Update Confirmation</source>
+        <translation>Confirmation de la mise à jour logicielle</translation>
+    </message>
+    <message>
+        <source>Could not open firmware file.</source>
+        <translation>Impossible d&apos;ouvrir le fichier de firmware.</translation>
+    </message>
+    <message>
+        <source>Media LAN connected</source>
+        <translation>LAN média connecté</translation>
+    </message>
+    <message>
+        <source>Media LAN disconnected</source>
+        <translation>LAN média déconnecté</translation>
+    </message>
+    <message>
+        <source>LAN connected</source>
+        <translation>LAN connecté</translation>
+    </message>
+    <message>
+        <source>LAN disconnected</source>
+        <translation>LAN déconnecté</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindowUi</name>
+    <message>
+        <source>YLO Qlix-Setup</source>
+        <translation>YLO Qlix-Setup</translation>
+    </message>
+    <message>
+        <source>SAFEBOOT MODE</source>
+        <translation>MODE SAFEBOOT</translation>
+    </message>
+    <message>
+        <source>Registers</source>
+        <translation>Registres</translation>
+    </message>
+    <message>
+        <source>Poke</source>
+        <translation>Écrire</translation>
+    </message>
+    <message>
+        <source>Update All</source>
+        <translation>Tout mettre à jour</translation>
+    </message>
+    <message>
+        <source>Auto Update</source>
+        <translation>Mise à jour auto</translation>
+    </message>
+    <message>
+        <source>Attached modules (Ctrl+D)</source>
+        <translation>Modules branchés (Ctrl+D)</translation>
+    </message>
+    <message>
+        <source>Module</source>
+        <translation>Module</translation>
+    </message>
+    <message>
+        <source>The attached modules; Ctrl+D moves here</source>
+        <translation>Les modules branchés ; Ctrl+D y mène</translation>
+    </message>
+</context>
+<context>
+    <name>QlixAboutUi</name>
+    <message>
+        <source>About Qlix-Setup</source>
+        <translation>À propos de Qlix-Setup</translation>
+    </message>
+</context>
+<context>
+    <name>ReconnectThread</name>
+    <message>
+        <source>Rebooting the module...</source>
+        <translation>Redémarrage du module...</translation>
+    </message>
+    <message>
+        <source>Waiting for reboot to complete</source>
+        <translation>Attente de la fin du redémarrage</translation>
+    </message>
+</context>
+<context>
+    <name>UnknownUi</name>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>LAN</source>
+        <translation>LAN</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Inconnu</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Connecté</translation>
+    </message>
+    <message>
+        <source>Unknown Device</source>
+        <translation>Appareil inconnu</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Réseau</translation>
+    </message>
+    <message>
+        <source>IP Address Type:</source>
+        <translation>Type d&apos;adresse IP :</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>Statique</translation>
+    </message>
+    <message>
+        <source>IP Address:</source>
+        <translation>Adresse IP :</translation>
+    </message>
+    <message>
+        <source>Subnet Mask:</source>
+        <translation>Masque :</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>Passerelle :</translation>
+    </message>
+    <message>
+        <source>UPnP Host:</source>
+        <translation>Hôte UPnP :</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Activer</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Désactiver</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Désactivée</translation>
+    </message>
+    <message>
+        <source>MAC Address:</source>
+        <translation>Adresse MAC :</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Mise à jour</translation>
+    </message>
+    <message>
+        <source>Installed:</source>
+        <translation>Installée :</translation>
+    </message>
+    <message>
+        <source>Progress:</source>
+        <translation>Progression :</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Infos</translation>
+    </message>
+    <message>
+        <source>System Name:</source>
+        <translation>Nom du système :</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>Type :</translation>
+    </message>
+    <message>
+        <source>Authentication:</source>
+        <translation>Authentification :</translation>
+    </message>
+    <message>
+        <source>Safeboot Version:</source>
+        <translation>Version safeboot :</translation>
+    </message>
+    <message>
+        <source>Bootloader Version:</source>
+        <translation>Version bootloader :</translation>
+    </message>
+    <message>
+        <source>Picture of the Unknown module</source>
+        <translation>Image du module inconnu</translation>
+    </message>
+    <message>
+        <source>The module with its ports and status lamps</source>
+        <translation>Le module avec ses ports et ses voyants</translation>
+    </message>
+    <message>
+        <source>USB port</source>
+        <translation>Port USB</translation>
+    </message>
+    <message>
+        <source>Port on the module picture</source>
+        <translation>Port sur l&apos;image du module</translation>
+    </message>
+    <message>
+        <source>LAN port</source>
+        <translation>Port LAN</translation>
+    </message>
+    <message>
+        <source>LAN connected</source>
+        <translation>LAN connecté</translation>
+    </message>
+    <message>
+        <source>State of the LAN link</source>
+        <translation>État de la liaison LAN</translation>
+    </message>
+    <message>
+        <source>USB connected</source>
+        <translation>USB connecté</translation>
+    </message>
+    <message>
+        <source>State of the USB link</source>
+        <translation>État de la liaison USB</translation>
+    </message>
+    <message>
+        <source>&amp;Apply</source>
+        <translation>A&amp;ppliquer</translation>
+    </message>
+    <message>
+        <source>&amp;Open Web Page</source>
+        <translation>&amp;Ouvrir la page web</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>Pa&amp;rcourir...</translation>
+    </message>
+    <message>
+        <source>&amp;Set System Name</source>
+        <translation>Définir le &amp;nom</translation>
+    </message>
+    <message>
+        <source>&amp;Disable</source>
+        <translation>Désac&amp;tiver</translation>
+    </message>
+    <message>
+        <source>Current IP address type</source>
+        <translation>Type d&apos;adresse IP actuel</translation>
+    </message>
+    <message>
+        <source>The value the module uses now</source>
+        <translation>La valeur que le module utilise maintenant</translation>
+    </message>
+    <message>
+        <source>Current IP address</source>
+        <translation>Adresse IP actuelle</translation>
+    </message>
+    <message>
+        <source>Current subnet mask</source>
+        <translation>Masque de sous-réseau actuel</translation>
+    </message>
+    <message>
+        <source>Current gateway</source>
+        <translation>Passerelle actuelle</translation>
+    </message>
+    <message>
+        <source>Current UPnP host state</source>
+        <translation>État actuel de l&apos;hôte UPnP</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateCleanupThread</name>
+    <message>
+        <source>Update Failed: %1</source>
+        <translation>Échec de la mise à jour : %1</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateFirmwareThread</name>
+    <message>
+        <source>File transfer failed</source>
+        <translation>Échec du transfert de fichier</translation>
+    </message>
+    <message>
+        <source>File verification request failed</source>
+        <translation>Échec de la demande de vérification du fichier</translation>
+    </message>
+    <message>
+        <source>File verification failed</source>
+        <translation>Échec de la vérification du fichier</translation>
+    </message>
+    <message>
+        <source>File verification state query failed</source>
+        <translation>Échec de la lecture de l&apos;état de vérification</translation>
+    </message>
+    <message>
+        <source>File verification state query failed.</source>
+        <translation>Échec de la lecture de l&apos;état de vérification.</translation>
+    </message>
+    <message>
+        <source>File verification state set failed</source>
+        <translation>Échec du réglage de l&apos;état de vérification</translation>
+    </message>
+    <message>
+        <source>Confirm Update</source>
+        <translation>Confirmer la mise à jour</translation>
+    </message>
+    <message>
+        <source>Commit Uploaded File?</source>
+        <translation>Valider le fichier téléversé ?</translation>
+    </message>
+    <message>
+        <source>Failed to commit firmware image</source>
+        <translation>Échec de la validation de l&apos;image du firmware</translation>
+    </message>
+    <message>
+        <source>Failed to commit firmware image.</source>
+        <translation>Échec de la validation de l&apos;image du firmware.</translation>
+    </message>
+    <message>
+        <source>Failed querying firmware image commit state</source>
+        <translation>Échec de la lecture de l&apos;état de validation de l&apos;image du firmware</translation>
+    </message>
+</context>
+<context>
+    <name>VarkUi</name>
+    <message>
+        <source>USB
+Config</source>
+        <translation>USB
+Config</translation>
+    </message>
+    <message>
+        <source>LAN</source>
+        <translation>LAN</translation>
+    </message>
+    <message>
+        <source>HDMI</source>
+        <translation>HDMI</translation>
+    </message>
+    <message>
+        <source> SDI</source>
+        <translation> SDI</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>USB
+Storage</source>
+        <translation>Clé
+USB</translation>
+    </message>
+    <message>
+        <source>SD
+Card</source>
+        <translation>Carte
+SD</translation>
+    </message>
+    <message>
+        <source>Power
+Status</source>
+        <translation>État
+alim.</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Connecté</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Réseau</translation>
+    </message>
+    <message>
+        <source>IP Address Type:</source>
+        <translation>Type d&apos;adresse IP :</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>Statique</translation>
+    </message>
+    <message>
+        <source>IP Address:</source>
+        <translation>Adresse IP :</translation>
+    </message>
+    <message>
+        <source>Subnet Mask:</source>
+        <translation>Masque :</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>Passerelle :</translation>
+    </message>
+    <message>
+        <source>UPnP Host:</source>
+        <translation>Hôte UPnP :</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Activer</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Désactiver</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Désactivée</translation>
+    </message>
+    <message>
+        <source>MAC Address:</source>
+        <translation>Adresse MAC :</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Mise à jour</translation>
+    </message>
+    <message>
+        <source>Installed:</source>
+        <translation>Installée :</translation>
+    </message>
+    <message>
+        <source>Unknown Version</source>
+        <translation>Version inconnue</translation>
+    </message>
+    <message>
+        <source>Progress:</source>
+        <translation>Progression :</translation>
+    </message>
+    <message>
+        <source>For latest firmware:</source>
+        <translation>Dernier firmware :</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Infos</translation>
+    </message>
+    <message>
+        <source>System Name:</source>
+        <translation>Nom du système :</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>Type :</translation>
+    </message>
+    <message>
+        <source>Authentication:</source>
+        <translation>Authentification :</translation>
+    </message>
+    <message>
+        <source>Safeboot Version:</source>
+        <translation>Version safeboot :</translation>
+    </message>
+    <message>
+        <source>Bootloader Version:</source>
+        <translation>Version bootloader :</translation>
+    </message>
+    <message>
+        <source>Picture of the VARK</source>
+        <translation>Image du VARK</translation>
+    </message>
+    <message>
+        <source>The module with its ports and status lamps</source>
+        <translation>Le module avec ses ports et ses voyants</translation>
+    </message>
+    <message>
+        <source>USB configuration port</source>
+        <translation>Port USB de configuration</translation>
+    </message>
+    <message>
+        <source>Port on the module picture</source>
+        <translation>Port sur l&apos;image du module</translation>
+    </message>
+    <message>
+        <source>LAN port</source>
+        <translation>Port LAN</translation>
+    </message>
+    <message>
+        <source>HDMI port</source>
+        <translation>Port HDMI</translation>
+    </message>
+    <message>
+        <source>SDI port</source>
+        <translation>Port SDI</translation>
+    </message>
+    <message>
+        <source>Audio port</source>
+        <translation>Port audio</translation>
+    </message>
+    <message>
+        <source>USB storage port</source>
+        <translation>Port de stockage USB</translation>
+    </message>
+    <message>
+        <source>SD card slot</source>
+        <translation>Emplacement de carte SD</translation>
+    </message>
+    <message>
+        <source>Slot on the module picture</source>
+        <translation>Emplacement sur l&apos;image du module</translation>
+    </message>
+    <message>
+        <source>Power status lamp</source>
+        <translation>Voyant d&apos;alimentation</translation>
+    </message>
+    <message>
+        <source>Lamp on the module picture</source>
+        <translation>Voyant sur l&apos;image du module</translation>
+    </message>
+    <message>
+        <source>Lights while the module has power</source>
+        <translation>Allumé tant que le module est alimenté</translation>
+    </message>
+    <message>
+        <source>LAN connected</source>
+        <translation>LAN connecté</translation>
+    </message>
+    <message>
+        <source>State of the LAN link</source>
+        <translation>État de la liaison LAN</translation>
+    </message>
+    <message>
+        <source>USB connected</source>
+        <translation>USB connecté</translation>
+    </message>
+    <message>
+        <source>State of the USB link</source>
+        <translation>État de la liaison USB</translation>
+    </message>
+    <message>
+        <source>&amp;Apply</source>
+        <translation>A&amp;ppliquer</translation>
+    </message>
+    <message>
+        <source>&amp;Open Web Page</source>
+        <translation>&amp;Ouvrir la page web</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>Pa&amp;rcourir...</translation>
+    </message>
+    <message>
+        <source>&amp;Set System Name</source>
+        <translation>Définir le &amp;nom</translation>
+    </message>
+    <message>
+        <source>&amp;Disable</source>
+        <translation>Désac&amp;tiver</translation>
+    </message>
+    <message>
+        <source>Current IP address type</source>
+        <translation>Type d&apos;adresse IP actuel</translation>
+    </message>
+    <message>
+        <source>The value the module uses now</source>
+        <translation>La valeur que le module utilise maintenant</translation>
+    </message>
+    <message>
+        <source>Current IP address</source>
+        <translation>Adresse IP actuelle</translation>
+    </message>
+    <message>
+        <source>Current subnet mask</source>
+        <translation>Masque de sous-réseau actuel</translation>
+    </message>
+    <message>
+        <source>Current gateway</source>
+        <translation>Passerelle actuelle</translation>
+    </message>
+    <message>
+        <source>Current UPnP host state</source>
+        <translation>État actuel de l&apos;hôte UPnP</translation>
+    </message>
+</context>
+<context>
+    <name>ZarnHdmiUi</name>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>Control
+LAN</source>
+        <translation>LAN
+contrôle</translation>
+    </message>
+    <message>
+        <source>HDMI</source>
+        <translation>HDMI</translation>
+    </message>
+    <message>
+        <source>Media
+LAN</source>
+        <translation>LAN
+média</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>Power
+Status</source>
+        <translation>État
+alim.</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Connecté</translation>
+    </message>
+    <message>
+        <source>Control Network</source>
+        <translation>Réseau de contrôle</translation>
+    </message>
+    <message>
+        <source>IP Address Type:</source>
+        <translation>Type d&apos;adresse IP :</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>Statique</translation>
+    </message>
+    <message>
+        <source>IP Address:</source>
+        <translation>Adresse IP :</translation>
+    </message>
+    <message>
+        <source>Subnet Mask:</source>
+        <translation>Masque :</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>Passerelle :</translation>
+    </message>
+    <message>
+        <source>UPnP Host:</source>
+        <translation>Hôte UPnP :</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Activer</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Désactiver</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Désactivée</translation>
+    </message>
+    <message>
+        <source>MAC Address:</source>
+        <translation>Adresse MAC :</translation>
+    </message>
+    <message>
+        <source>Media Network</source>
+        <translation>Réseau média</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Mise à jour</translation>
+    </message>
+    <message>
+        <source>Installed:</source>
+        <translation>Installée :</translation>
+    </message>
+    <message>
+        <source>Unknown Version</source>
+        <translation>Version inconnue</translation>
+    </message>
+    <message>
+        <source>Progress:</source>
+        <translation>Progression :</translation>
+    </message>
+    <message>
+        <source>For latest firmware:</source>
+        <translation>Dernier firmware :</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Infos</translation>
+    </message>
+    <message>
+        <source>System Name:</source>
+        <translation>Nom du système :</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>Type :</translation>
+    </message>
+    <message>
+        <source>Authentication:</source>
+        <translation>Authentification :</translation>
+    </message>
+    <message>
+        <source>Safeboot Version:</source>
+        <translation>Version safeboot :</translation>
+    </message>
+    <message>
+        <source>Bootloader Version:</source>
+        <translation>Version bootloader :</translation>
+    </message>
+    <message>
+        <source>Picture of the ZARN-HDMI</source>
+        <translation>Image du ZARN-HDMI</translation>
+    </message>
+    <message>
+        <source>The module with its ports and status lamps</source>
+        <translation>Le module avec ses ports et ses voyants</translation>
+    </message>
+    <message>
+        <source>USB configuration port</source>
+        <translation>Port USB de configuration</translation>
+    </message>
+    <message>
+        <source>Port on the module picture</source>
+        <translation>Port sur l&apos;image du module</translation>
+    </message>
+    <message>
+        <source>LAN port</source>
+        <translation>Port LAN</translation>
+    </message>
+    <message>
+        <source>HDMI port</source>
+        <translation>Port HDMI</translation>
+    </message>
+    <message>
+        <source>Media LAN port</source>
+        <translation>Port LAN média</translation>
+    </message>
+    <message>
+        <source>Audio port</source>
+        <translation>Port audio</translation>
+    </message>
+    <message>
+        <source>Power status lamp</source>
+        <translation>Voyant d&apos;alimentation</translation>
+    </message>
+    <message>
+        <source>Lamp on the module picture</source>
+        <translation>Voyant sur l&apos;image du module</translation>
+    </message>
+    <message>
+        <source>Lights while the module has power</source>
+        <translation>Allumé tant que le module est alimenté</translation>
+    </message>
+    <message>
+        <source>LAN connected</source>
+        <translation>LAN connecté</translation>
+    </message>
+    <message>
+        <source>State of the LAN link</source>
+        <translation>État de la liaison LAN</translation>
+    </message>
+    <message>
+        <source>USB connected</source>
+        <translation>USB connecté</translation>
+    </message>
+    <message>
+        <source>State of the USB link</source>
+        <translation>État de la liaison USB</translation>
+    </message>
+    <message>
+        <source>Media LAN connected</source>
+        <translation>LAN média connecté</translation>
+    </message>
+    <message>
+        <source>State of the media LAN link</source>
+        <translation>État de la liaison LAN média</translation>
+    </message>
+    <message>
+        <source>&amp;Apply</source>
+        <translation>A&amp;ppliquer</translation>
+    </message>
+    <message>
+        <source>&amp;Open Web Page</source>
+        <translation>&amp;Ouvrir la page web</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>Pa&amp;rcourir...</translation>
+    </message>
+    <message>
+        <source>&amp;Set System Name</source>
+        <translation>Définir le &amp;nom</translation>
+    </message>
+    <message>
+        <source>&amp;Disable</source>
+        <translation>Désac&amp;tiver</translation>
+    </message>
+    <message>
+        <source>Current IP address type</source>
+        <translation>Type d&apos;adresse IP actuel</translation>
+    </message>
+    <message>
+        <source>The value the module uses now</source>
+        <translation>La valeur que le module utilise maintenant</translation>
+    </message>
+    <message>
+        <source>Current IP address</source>
+        <translation>Adresse IP actuelle</translation>
+    </message>
+    <message>
+        <source>Current subnet mask</source>
+        <translation>Masque de sous-réseau actuel</translation>
+    </message>
+    <message>
+        <source>Current gateway</source>
+        <translation>Passerelle actuelle</translation>
+    </message>
+    <message>
+        <source>Current UPnP host state</source>
+        <translation>État actuel de l&apos;hôte UPnP</translation>
+    </message>
+    <message>
+        <source>The value the module uses now on the media LAN</source>
+        <translation>La valeur que le module utilise maintenant sur le LAN média</translation>
+    </message>
+</context>
+<context>
+    <name>ZarnSdiUi</name>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>Control
+LAN</source>
+        <translation>LAN
+contrôle</translation>
+    </message>
+    <message>
+        <source>SDI</source>
+        <translation>SDI</translation>
+    </message>
+    <message>
+        <source>Media
+LAN</source>
+        <translation>LAN
+média</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>Power
+Status</source>
+        <translation>État
+alim.</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Connecté</translation>
+    </message>
+    <message>
+        <source>Control Network</source>
+        <translation>Réseau de contrôle</translation>
+    </message>
+    <message>
+        <source>IP Address Type:</source>
+        <translation>Type d&apos;adresse IP :</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>Statique</translation>
+    </message>
+    <message>
+        <source>IP Address:</source>
+        <translation>Adresse IP :</translation>
+    </message>
+    <message>
+        <source>Subnet Mask:</source>
+        <translation>Masque :</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>Passerelle :</translation>
+    </message>
+    <message>
+        <source>UPnP Host:</source>
+        <translation>Hôte UPnP :</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Activer</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Désactiver</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Désactivée</translation>
+    </message>
+    <message>
+        <source>MAC Address:</source>
+        <translation>Adresse MAC :</translation>
+    </message>
+    <message>
+        <source>Media Network</source>
+        <translation>Réseau média</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Mise à jour</translation>
+    </message>
+    <message>
+        <source>Installed:</source>
+        <translation>Installée :</translation>
+    </message>
+    <message>
+        <source>Unknown Version</source>
+        <translation>Version inconnue</translation>
+    </message>
+    <message>
+        <source>Progress:</source>
+        <translation>Progression :</translation>
+    </message>
+    <message>
+        <source>For latest firmware:</source>
+        <translation>Dernier firmware :</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Infos</translation>
+    </message>
+    <message>
+        <source>System Name:</source>
+        <translation>Nom du système :</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>Type :</translation>
+    </message>
+    <message>
+        <source>Authentication:</source>
+        <translation>Authentification :</translation>
+    </message>
+    <message>
+        <source>Safeboot Version:</source>
+        <translation>Version safeboot :</translation>
+    </message>
+    <message>
+        <source>Bootloader Version:</source>
+        <translation>Version bootloader :</translation>
+    </message>
+    <message>
+        <source>Picture of the ZARN-SDI</source>
+        <translation>Image du ZARN-SDI</translation>
+    </message>
+    <message>
+        <source>The module with its ports and status lamps</source>
+        <translation>Le module avec ses ports et ses voyants</translation>
+    </message>
+    <message>
+        <source>USB configuration port</source>
+        <translation>Port USB de configuration</translation>
+    </message>
+    <message>
+        <source>Port on the module picture</source>
+        <translation>Port sur l&apos;image du module</translation>
+    </message>
+    <message>
+        <source>LAN port</source>
+        <translation>Port LAN</translation>
+    </message>
+    <message>
+        <source>SDI port</source>
+        <translation>Port SDI</translation>
+    </message>
+    <message>
+        <source>Media LAN port</source>
+        <translation>Port LAN média</translation>
+    </message>
+    <message>
+        <source>Audio port</source>
+        <translation>Port audio</translation>
+    </message>
+    <message>
+        <source>Power status lamp</source>
+        <translation>Voyant d&apos;alimentation</translation>
+    </message>
+    <message>
+        <source>Lamp on the module picture</source>
+        <translation>Voyant sur l&apos;image du module</translation>
+    </message>
+    <message>
+        <source>Lights while the module has power</source>
+        <translation>Allumé tant que le module est alimenté</translation>
+    </message>
+    <message>
+        <source>LAN connected</source>
+        <translation>LAN connecté</translation>
+    </message>
+    <message>
+        <source>State of the LAN link</source>
+        <translation>État de la liaison LAN</translation>
+    </message>
+    <message>
+        <source>USB connected</source>
+        <translation>USB connecté</translation>
+    </message>
+    <message>
+        <source>State of the USB link</source>
+        <translation>État de la liaison USB</translation>
+    </message>
+    <message>
+        <source>Media LAN connected</source>
+        <translation>LAN média connecté</translation>
+    </message>
+    <message>
+        <source>State of the media LAN link</source>
+        <translation>État de la liaison LAN média</translation>
+    </message>
+    <message>
+        <source>&amp;Apply</source>
+        <translation>A&amp;ppliquer</translation>
+    </message>
+    <message>
+        <source>&amp;Open Web Page</source>
+        <translation>&amp;Ouvrir la page web</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>Pa&amp;rcourir...</translation>
+    </message>
+    <message>
+        <source>&amp;Set System Name</source>
+        <translation>Définir le &amp;nom</translation>
+    </message>
+    <message>
+        <source>&amp;Disable</source>
+        <translation>Désac&amp;tiver</translation>
+    </message>
+    <message>
+        <source>Current IP address type</source>
+        <translation>Type d&apos;adresse IP actuel</translation>
+    </message>
+    <message>
+        <source>The value the module uses now</source>
+        <translation>La valeur que le module utilise maintenant</translation>
+    </message>
+    <message>
+        <source>Current IP address</source>
+        <translation>Adresse IP actuelle</translation>
+    </message>
+    <message>
+        <source>Current subnet mask</source>
+        <translation>Masque de sous-réseau actuel</translation>
+    </message>
+    <message>
+        <source>Current gateway</source>
+        <translation>Passerelle actuelle</translation>
+    </message>
+    <message>
+        <source>Current UPnP host state</source>
+        <translation>État actuel de l&apos;hôte UPnP</translation>
+    </message>
+    <message>
+        <source>The value the module uses now on the media LAN</source>
+        <translation>La valeur que le module utilise maintenant sur le LAN média</translation>
+    </message>
+</context>
+<context>
+    <name>ZorLinkUi</name>
+    <message>
+        <source>USB Config</source>
+        <translation>Config USB</translation>
+    </message>
+    <message>
+        <source>LAN</source>
+        <translation>LAN</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Prêt</translation>
+    </message>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>Port 1</source>
+        <translation>Port 1</translation>
+    </message>
+    <message>
+        <source>Port 2</source>
+        <translation>Port 2</translation>
+    </message>
+    <message>
+        <source>Port 3</source>
+        <translation>Port 3</translation>
+    </message>
+    <message>
+        <source>Port 4</source>
+        <translation>Port 4</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Connecté</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Réseau</translation>
+    </message>
+    <message>
+        <source>IP Address Type:</source>
+        <translation>Type d&apos;adresse IP :</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>Statique</translation>
+    </message>
+    <message>
+        <source>IP Address:</source>
+        <translation>Adresse IP :</translation>
+    </message>
+    <message>
+        <source>Subnet Mask:</source>
+        <translation>Masque :</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>Passerelle :</translation>
+    </message>
+    <message>
+        <source>UPnP Host:</source>
+        <translation>Hôte UPnP :</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Activer</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Désactiver</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Désactivée</translation>
+    </message>
+    <message>
+        <source>MAC Address:</source>
+        <translation>Adresse MAC :</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Mise à jour</translation>
+    </message>
+    <message>
+        <source>Installed:</source>
+        <translation>Installée :</translation>
+    </message>
+    <message>
+        <source>Unknown Version</source>
+        <translation>Version inconnue</translation>
+    </message>
+    <message>
+        <source>Progress:</source>
+        <translation>Progression :</translation>
+    </message>
+    <message>
+        <source>For latest firmware:</source>
+        <translation>Dernier firmware :</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Infos</translation>
+    </message>
+    <message>
+        <source>System Name:</source>
+        <translation>Nom du système :</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>Type :</translation>
+    </message>
+    <message>
+        <source>Authentication:</source>
+        <translation>Authentification :</translation>
+    </message>
+    <message>
+        <source>Safeboot Version:</source>
+        <translation>Version safeboot :</translation>
+    </message>
+    <message>
+        <source>Bootloader Version:</source>
+        <translation>Version bootloader :</translation>
+    </message>
+    <message>
+        <source>Picture of the Zor-Link</source>
+        <translation>Image du Zor-Link</translation>
+    </message>
+    <message>
+        <source>The module with its ports and status lamps</source>
+        <translation>Le module avec ses ports et ses voyants</translation>
+    </message>
+    <message>
+        <source>USB configuration port</source>
+        <translation>Port USB de configuration</translation>
+    </message>
+    <message>
+        <source>Port on the module picture</source>
+        <translation>Port sur l&apos;image du module</translation>
+    </message>
+    <message>
+        <source>LAN port</source>
+        <translation>Port LAN</translation>
+    </message>
+    <message>
+        <source>Ready lamp</source>
+        <translation>Voyant Prêt</translation>
+    </message>
+    <message>
+        <source>Lamp on the module picture</source>
+        <translation>Voyant sur l&apos;image du module</translation>
+    </message>
+    <message>
+        <source>USB port 1</source>
+        <translation>Port USB 1</translation>
+    </message>
+    <message>
+        <source>USB port 2</source>
+        <translation>Port USB 2</translation>
+    </message>
+    <message>
+        <source>USB port 3</source>
+        <translation>Port USB 3</translation>
+    </message>
+    <message>
+        <source>USB port 4</source>
+        <translation>Port USB 4</translation>
+    </message>
+    <message>
+        <source>LAN connected</source>
+        <translation>LAN connecté</translation>
+    </message>
+    <message>
+        <source>State of the LAN link</source>
+        <translation>État de la liaison LAN</translation>
+    </message>
+    <message>
+        <source>USB connected</source>
+        <translation>USB connecté</translation>
+    </message>
+    <message>
+        <source>State of the USB link</source>
+        <translation>État de la liaison USB</translation>
+    </message>
+    <message>
+        <source>&amp;Apply</source>
+        <translation>A&amp;ppliquer</translation>
+    </message>
+    <message>
+        <source>&amp;Open Web Page</source>
+        <translation>&amp;Ouvrir la page web</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>Pa&amp;rcourir...</translation>
+    </message>
+    <message>
+        <source>&amp;Set System Name</source>
+        <translation>Définir le &amp;nom</translation>
+    </message>
+    <message>
+        <source>&amp;Disable</source>
+        <translation>Désac&amp;tiver</translation>
+    </message>
+    <message>
+        <source>Current IP address type</source>
+        <translation>Type d&apos;adresse IP actuel</translation>
+    </message>
+    <message>
+        <source>The value the module uses now</source>
+        <translation>La valeur que le module utilise maintenant</translation>
+    </message>
+    <message>
+        <source>Current IP address</source>
+        <translation>Adresse IP actuelle</translation>
+    </message>
+    <message>
+        <source>Current subnet mask</source>
+        <translation>Masque de sous-réseau actuel</translation>
+    </message>
+    <message>
+        <source>Current gateway</source>
+        <translation>Passerelle actuelle</translation>
+    </message>
+    <message>
+        <source>Current UPnP host state</source>
+        <translation>État actuel de l&apos;hôte UPnP</translation>
+    </message>
+</context>
+</TS>

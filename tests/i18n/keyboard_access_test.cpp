@@ -1,0 +1,177 @@
+// The device pages by keyboard and screen reader, on one window against a simulated module of
+// every type: Tab walks through every enabled control of every tab, Ctrl+D reaches the module
+// selector, the pictures and lamps have accessible names, and the field labels their buddies.
+#include "main_window.h"
+#include "sim_fixture.h"
+#include "window_driver.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QSet>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The controls of the shown tab that a user can reach: shown, enabled and taking Tab focus.
+QList<QWidget*> ReachableControls(QWidget* tab)
+{
+    QList<QWidget*> controls;
+    for (QWidget* widget : tab->findChildren<QWidget*>()) {
+        if (widget->focusProxy() || !widget->isVisible() || !widget->isEnabled())
+            continue;
+        if ((widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+            controls << widget;
+    }
+    return controls;
+}
+
+// Presses Tab from the tab bar until the focus is back on it (or far too many presses); returns
+// the widgets that had the focus on the way.
+QList<QWidget*> TabWalk(QTabWidget* tabs, int limit)
+{
+    QList<QWidget*> visited;
+    tabs->tabBar()->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < limit; ++i) {
+        QWidget* focused = QApplication::focusWidget();
+        if (!focused)
+            break;
+        QTest::keyClick(focused, Qt::Key_Tab);
+        QWidget* next = QApplication::focusWidget();
+        if (next == tabs->tabBar())
+            break;
+        visited << next;
+    }
+    return visited;
+}
+
+QString Names(const QList<QWidget*>& widgets)
+{
+    QStringList names;
+    for (const QWidget* widget : widgets)
+        names << widget->objectName();
+    return names.join(' ');
+}
+
+QString AccessibleName(QWidget* widget)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+class PageAccess : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        sim = new SimFixture(
+            {"type=ZORLINK,name=Studio Zor,serial=10000001", "type=VARK,name=Stage VARK,serial=10000002",
+             "type=DRAVENIK,name=ZARN Demo,serial=10000003", "type=DRAVENIK-SDI,name=SDI Demo,serial=10000004",
+             "type=VYK3,name=Mystery,serial=10000005"});
+        ASSERT_TRUE(sim->Start()) << sim->Error();
+        window = new MainWindow;
+        ASSERT_TRUE(WindowDriver::WaitShown(*window));
+        ASSERT_TRUE(WindowDriver::WaitIdle(*window));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+    static void TearDownTestSuite()
+    {
+        delete window;
+        window = nullptr;
+        delete sim;
+        sim = nullptr;
+    }
+
+    static SimFixture* sim;
+    static MainWindow* window;
+};
+
+SimFixture* PageAccess::sim = nullptr;
+MainWindow* PageAccess::window = nullptr;
+
+} // namespace
+
+TEST_F(PageAccess, TabReachesEveryEnabledControlOfEveryTabOfEveryPage)
+{
+    const int count = window->ui.mGlobalDeviceComboBox->count();
+    ASSERT_EQ(count, 5);
+    QSet<int> types;
+    qsizetype reachable = 0; // the Unknown page's Update tab has none: its button stays disabled
+    for (int entry = 0; entry < count; ++entry) {
+        ASSERT_TRUE(WindowDriver::SelectEntry(*window, entry));
+        WindowDriver::Settle(*window, 300);
+        types << window->ModuleType();
+        QTabWidget* tabs = window->ShownPage().groupBox;
+        for (int index = 0; index < tabs->count(); ++index) {
+            tabs->setCurrentIndex(index);
+            WindowDriver::Settle(*window, 50);
+            SCOPED_TRACE(QString("page %1, tab %2").arg(window->ModuleType()).arg(tabs->tabText(index)).toStdString());
+            const QList<QWidget*> controls = ReachableControls(tabs->currentWidget());
+            reachable += controls.size();
+            const QList<QWidget*> visited = TabWalk(tabs, 100);
+            for (QWidget* control : controls)
+                EXPECT_TRUE(visited.contains(control))
+                    << control->objectName().toStdString() << " not reached; walk: " << Names(visited).toStdString();
+        }
+        tabs->setCurrentIndex(0);
+    }
+    EXPECT_EQ(types.size(), 5) << "every page type visited once";
+    EXPECT_GT(reachable, 40);
+}
+
+TEST_F(PageAccess, CtrlDMovesTheFocusToTheModuleSelector)
+{
+    QTabWidget* tabs = window->ShownPage().groupBox;
+    tabs->tabBar()->setFocus(Qt::TabFocusReason);
+    ASSERT_NE(QApplication::focusWidget(), window->ui.mGlobalDeviceComboBox);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), window->ui.mGlobalDeviceComboBox);
+    EXPECT_FALSE(AccessibleName(window->ui.mGlobalDeviceComboBox).isEmpty());
+}
+
+TEST_F(PageAccess, PicturesAndLampsHaveAccessibleNamesAndFieldLabelsTheirBuddies)
+{
+    for (QWidget* page : {window->ui.mZorLinkWidget, window->ui.mVarkWidget, window->ui.mZarnHdmiWidget,
+                          window->ui.mZarnSdiWidget, window->ui.mUnknownWidget}) {
+        int pictures = 0;
+        for (QLabel* label : page->findChildren<QLabel*>()) {
+            SCOPED_TRACE((page->objectName() + "/" + label->objectName()).toStdString());
+            const bool pictureOnly = !label->pixmap().isNull() && label->text().isEmpty();
+            // Everything on the module picture but the version line: ports, lamps, link states.
+            const bool onPicture =
+                label->objectName().startsWith("mImage") && label->objectName() != "mImageSerialNumberLabel";
+            if (pictureOnly)
+                ++pictures;
+            // A screen reader names each of them; the picture and the lamps by a name of their own.
+            if (pictureOnly || onPicture) {
+                EXPECT_FALSE(AccessibleName(label).isEmpty());
+            }
+            if (pictureOnly || label->objectName().contains("Status")) {
+                EXPECT_FALSE(label->accessibleName().isEmpty());
+            }
+            // A field label ("IP Address:") names the field next to it.
+            if (!onPicture && label->text().endsWith(':')) {
+                EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+            }
+        }
+        EXPECT_GE(pictures, 1) << page->objectName().toStdString() << ": the module picture";
+    }
+}
+
+TEST_F(PageAccess, TheLanLampSaysWhetherTheLinkIsUp)
+{
+    ASSERT_TRUE(WindowDriver::SelectEntry(*window, 0));
+    QLabel* lamp = window->ShownPage().control.lanStatusLabel;
+    ASSERT_TRUE(WindowDriver::WaitFor([&] { return lamp->text() == "Connected"; }, 5000));
+    EXPECT_EQ(lamp->accessibleName(), "LAN connected");
+    ASSERT_TRUE(sim->SetParam("10000001", "link", "0"));
+    EXPECT_TRUE(WindowDriver::WaitFor([&] { return lamp->text() == "Disconnected"; }, 5000));
+    EXPECT_EQ(lamp->accessibleName(), "LAN disconnected");
+    ASSERT_TRUE(sim->SetParam("10000001", "link", "1"));
+    EXPECT_TRUE(WindowDriver::WaitFor([&] { return lamp->accessibleName() == "LAN connected"; }, 5000));
+}

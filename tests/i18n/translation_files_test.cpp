@@ -1,0 +1,123 @@
+// The translation files: every entry translated, the translation keeps the source's placeholders,
+// mnemonic, line breaks and the spaces at its ends (several texts are put together from pieces),
+// and the program's compiled-in translations say the same as the files.
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTranslator>
+#include <QXmlStreamReader>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Entry {
+    QString context;
+    QString source;
+    QString translation;
+    QString type; // "unfinished", "vanished", "obsolete" or empty
+};
+
+std::vector<Entry> ReadTs(const QString& path)
+{
+    std::vector<Entry> entries;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return entries;
+    QXmlStreamReader xml(&file);
+    QString context;
+    Entry entry;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == u"name") {
+            context = xml.readElementText();
+        } else if (xml.name() == u"source") {
+            entry = Entry{context, xml.readElementText(), {}, {}};
+        } else if (xml.name() == u"translation") {
+            entry.type = xml.attributes().value("type").toString();
+            entry.translation = xml.readElementText();
+            entries.push_back(entry);
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << path.toStdString() << ": " << xml.errorString().toStdString();
+    return entries;
+}
+
+QStringList Placeholders(const QString& text)
+{
+    QStringList found;
+    for (const auto& match : QRegularExpression("%(\\d+)").globalMatch(text))
+        found << match.captured(0);
+    found.sort();
+    return found;
+}
+
+// Keyboard mnemonics: "&x" that is neither "&&" nor an entity such as "&copy;".
+int Mnemonics(const QString& text)
+{
+    QString plain = text;
+    plain.remove(QRegularExpression("&[a-z]+;")).remove("&&");
+    return int(plain.count('&'));
+}
+
+bool StartsWithSpace(const QString& text)
+{
+    return !text.isEmpty() && text.front().isSpace();
+}
+
+bool EndsWithSpace(const QString& text)
+{
+    return !text.isEmpty() && text.back().isSpace();
+}
+
+class TranslationFile : public ::testing::TestWithParam<const char*>
+{
+protected:
+    QString Path() const { return QDir(QLIX_TS_DIR).filePath(QString("qlixconfig_%1.ts").arg(GetParam())); }
+};
+
+} // namespace
+
+TEST_P(TranslationFile, EveryEntryIsTranslatedAndKeepsWhatTheProgramFillsIn)
+{
+    const std::vector<Entry> entries = ReadTs(Path());
+    ASSERT_GT(entries.size(), 100u) << Path().toStdString();
+    for (const Entry& e : entries) {
+        SCOPED_TRACE((e.context + ": " + e.source).toStdString());
+        EXPECT_TRUE(e.type.isEmpty()) << e.type.toStdString();
+        EXPECT_FALSE(e.translation.trimmed().isEmpty());
+        EXPECT_EQ(Placeholders(e.translation), Placeholders(e.source));
+        EXPECT_EQ(Mnemonics(e.translation), Mnemonics(e.source)) << e.translation.toStdString();
+        EXPECT_EQ(e.translation.count('\n'), e.source.count('\n')) << e.translation.toStdString();
+        // A piece that the program joins to a name keeps its space there.
+        if (StartsWithSpace(e.source)) {
+            EXPECT_TRUE(StartsWithSpace(e.translation)) << e.translation.toStdString();
+        }
+        if (EndsWithSpace(e.source)) {
+            EXPECT_TRUE(EndsWithSpace(e.translation)) << e.translation.toStdString();
+        }
+    }
+}
+
+TEST_P(TranslationFile, CompiledIntoTheProgramAsWritten)
+{
+    QTranslator translator;
+    ASSERT_TRUE(translator.load(QString(":/i18n/qlixconfig_%1.qm").arg(GetParam())));
+    const std::vector<Entry> entries = ReadTs(Path());
+    ASSERT_FALSE(entries.empty());
+    for (const Entry& e : entries)
+        EXPECT_EQ(translator.translate(e.context.toUtf8(), e.source.toUtf8()), e.translation)
+            << (e.context + ": " + e.source).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TranslationFile, ::testing::Values("de", "fr"));
+
+TEST(TranslationFiles, TheMnemonicCheckSeesMnemonicsOnly)
+{
+    EXPECT_EQ(Mnemonics("&Apply"), 1);
+    EXPECT_EQ(Mnemonics("Copyright &copy; %3"), 0);
+    EXPECT_EQ(Mnemonics("Fish && Chips"), 0);
+    EXPECT_EQ(Placeholders("%2 of %1, %10"), QStringList({"%1", "%10", "%2"}));
+}
