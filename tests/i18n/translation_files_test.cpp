@@ -8,6 +8,7 @@
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -110,6 +111,41 @@ TEST_P(TranslationFile, CompiledIntoTheProgramAsWritten)
     for (const Entry& e : entries)
         EXPECT_EQ(translator.translate(e.context.toUtf8(), e.source.toUtf8()), e.translation)
             << (e.context + ": " + e.source).toStdString();
+}
+
+// Texts shown at the same time never share a mnemonic letter: the menu bar with the buttons of
+// each page tab, the items of each menu, the buttons of a confirmation box.
+TEST_P(TranslationFile, TextsShownTogetherHaveDistinctMnemonics)
+{
+    const QStringList menuBar = {"&File", "&Edit", "&Help"};
+    const std::vector<QStringList> groups = {
+        menuBar + QStringList{"&Apply", "&Open Web Page"},
+        menuBar + QStringList{"&Browse..."},
+        menuBar + QStringList{"&Set System Name", "&Disable"},
+        {"&Revert to Factory Settings", "&Save Settings...", "&Open Settings...", "&Refresh"},
+        {"Cu&t", "&Copy", "&Paste"},
+        {"&About", "&Manual"},
+        {"&Confirm", "&Cancel"},
+    };
+    std::map<QString, QString> translated;
+    for (const Entry& e : ReadTs(Path()))
+        translated[e.source] = e.translation;
+    for (const QStringList& group : groups) {
+        // Only the translations: the English texts are given ("&Confirm" and "&Cancel" share a letter).
+        QStringList texts;
+        QStringList letters;
+        for (const QString& source : group) {
+            ASSERT_TRUE(translated.count(source)) << source.toStdString();
+            const QString text = translated[source];
+            const qsizetype at = text.indexOf('&');
+            ASSERT_GE(at, 0) << text.toStdString();
+            texts << text;
+            letters << text.mid(at + 1, 1).toLower();
+        }
+        QStringList distinct = letters;
+        distinct.removeDuplicates();
+        EXPECT_EQ(distinct.size(), letters.size()) << texts.join(", ").toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TranslationFile, ::testing::Values("de", "fr"));
