@@ -369,7 +369,8 @@ private slots:
         QCOMPARE(progress->maximum(), 320);
         QCOMPARE(progress->value(), 0);
         QCOMPARE(Child<QLineEdit>(&container, "mInfoNameLineEdit")->maxLength(), 63);
-        QCOMPARE(Child<QPushButton>(&container, "mUpdatePushButton")->text(), QString("Browse..."));
+        // "Browse..." with its keyboard mnemonic.
+        QCOMPARE(Child<QPushButton>(&container, "mUpdatePushButton")->text(), QString("&Browse..."));
 
         auto* link = container.findChild<QLabel*>("mUpdateSofwareDownloadLinkLabel");
         QCOMPARE(link != nullptr, page.downloadLink);
