@@ -16,6 +16,7 @@
 #include "test_files.h"
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,7 +41,8 @@ struct Run {
     double seconds = 0;
     uint64_t wireBytes = 0;
     uint64_t writeCalls = 0;
-    int blockCheck = 0; // as the receiver answered "S" (ours only)
+    double cpuSeconds = 0; // of the sending thread (ours only)
+    int blockCheck = 0;    // as the receiver answered "S" (ours only)
     bool ok = false;
 };
 
@@ -84,6 +86,13 @@ private:
     std::string mFirst;
     uint64_t mWriteCalls = 0;
 };
+
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
 
 // Where the receiver runs and where a sender writes. G-Kermit reads and writes the master side of one
 // pseudo-terminal through its standard input and output; the sender opens the slave. C-Kermit as
@@ -155,10 +164,12 @@ Run SendOurs(const Setup& s, const CTempDir& source, const std::string& name)
     char* filelist[] = {fileName.data(), nullptr};
     auto k = std::make_unique<KermitContext>();
     KermitStatus status{};
+    const double cpuStart = ThreadCpuSeconds();
     bool sent = KermitInit(k.get(), &status, filelist, &port) == 0;
     k->bct = static_cast<int16_t>(s.blockCheck);
     sent = sent && KermitRunTransfer(k.get(), &status, nullptr);
     k->io.closefile(k.get(), 0, 1);
+    run.cpuSeconds = ThreadCpuSeconds() - cpuStart;
     std::filesystem::current_path(previous);
     run.ok = sent && line.receiver->Wait(kReceiverWaitMs) == 0 && Received(target, source, name);
     run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -229,18 +240,23 @@ bool Measure(const Setup& s, const CTempDir& source, const std::string& bigName)
     Figures ck;
     for (int round = 0; round < kRounds; ++round) {
         ours.small = Best(ours.small, SendOurs(s, source, "small.ylos"));
-        ck.small = Best(ck.small, SendCKermit(s, source, "small.ylos"));
+        // A peer that failed both transfers of the first round fails the row without more waiting.
+        const bool tryCKermit = round == 0 || ck.small.ok || ck.big.ok;
+        if (tryCKermit)
+            ck.small = Best(ck.small, SendCKermit(s, source, "small.ylos"));
         ours.big = Best(ours.big, SendOurs(s, source, bigName));
-        ck.big = Best(ck.big, SendCKermit(s, source, bigName));
+        if (tryCKermit)
+            ck.big = Best(ck.big, SendCKermit(s, source, bigName));
     }
     const bool ok = ours.small.ok && ours.big.ok && ck.small.ok && ck.big.ok;
     const double oursRate = ours.Rate(s.bigSize);
     const double ckRate = ck.Rate(s.bigSize);
-    std::printf("%-8s %5d  %d(%d) %7.2f %7.2f  %5.2f  %6.3f %6.3f  %5.3f  %5.2f%s\n", ReceiverName(s.receiver),
+    const double packets = static_cast<double>(ours.big.wireBytes) / s.packetLength;
+    std::printf("%-8s %5d  %d(%d) %7.2f %7.2f  %5.2f  %6.3f %6.3f  %5.3f  %5.2f  %6.1f%s\n", ReceiverName(s.receiver),
                 s.packetLength, s.blockCheck, ours.big.blockCheck, oursRate / 1e6, ckRate / 1e6, oursRate / ckRate,
                 ours.small.seconds, ck.small.seconds,
                 static_cast<double>(s.bigSize) / static_cast<double>(ours.big.wireBytes),
-                static_cast<double>(ours.big.writeCalls) / (static_cast<double>(ours.big.wireBytes) / s.packetLength),
+                static_cast<double>(ours.big.writeCalls) / packets, ours.big.cpuSeconds / packets * 1e6,
                 ok ? "" : (ours.small.ok && ours.big.ok ? "  (C-KERMIT FAILED)" : "  (OURS FAILED)"));
     std::fflush(stdout);
     return ok;
@@ -266,7 +282,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::vector<std::string> words(argv + 1, argv + argc);
-    constexpr size_t kLongSize = 4u << 20;
+    constexpr size_t kLongSize = 16u << 20;
     constexpr size_t kShortSize = 256u << 10;
     CTempDir source;
     source.Write("long.ylos", RandomBytes(kLongSize, 1));
@@ -275,7 +291,7 @@ int main(int argc, char** argv)
     std::printf("net rates in MB/s (file bytes), best of %d interleaved rounds; bc = block check set (the "
                 "receiver's answer to ours); C-Kermit with window 1\n",
                 kRounds);
-    std::printf("receiver  plen  bc     ours  kermit  ratio  100B ours kermit  wire   writes/pkt\n");
+    std::printf("receiver  plen  bc     ours  kermit  ratio  100B ours kermit  wire   writes/pkt  cpu us/pkt\n");
     bool ok = true;
     for (const Receiver r : {Receiver::GKermit, Receiver::CKermit}) {
         for (const int length : {2048, 94}) {
@@ -293,7 +309,7 @@ int main(int argc, char** argv)
         return ok ? 0 : 1;
     const Run simSmall = SendSimulator(source, "small.ylos");
     const Run simBig = SendSimulator(source, "long.ylos");
-    std::printf("ours -> qlix-sim: 4 MiB %.2f s, 100 B %.2f s, net %.2f MB/s%s\n", simBig.seconds, simSmall.seconds,
+    std::printf("ours -> qlix-sim: 16 MiB %.2f s, 100 B %.2f s, net %.2f MB/s%s\n", simBig.seconds, simSmall.seconds,
                 static_cast<double>(kLongSize - kSmallSize) / (simBig.seconds - simSmall.seconds) / 1e6,
                 simBig.ok && simSmall.ok ? "" : " (TRANSFER FAILED)");
     return ok ? 0 : 1;
