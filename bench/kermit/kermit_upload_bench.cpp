@@ -41,7 +41,7 @@ struct Run {
     double seconds = 0;
     uint64_t wireBytes = 0;
     uint64_t writeCalls = 0;
-    double cpuSeconds = 0; // of the sending thread (ours only)
+    double cpuSeconds = 0; // of the sending thread or process
     int blockCheck = 0;    // as the receiver answered "S" (ours only)
     bool ok = false;
 };
@@ -193,6 +193,7 @@ Run SendCKermit(const Setup& s, const CTempDir& source, const std::string& name)
     run.ok = line.receiver->Wait(kReceiverWaitMs) == 0 && Received(target, source, name);
     run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     sender.Wait(5000);
+    run.cpuSeconds = sender.CpuSeconds();
     return run;
 }
 
@@ -252,11 +253,13 @@ bool Measure(const Setup& s, const CTempDir& source, const std::string& bigName)
     const double oursRate = ours.Rate(s.bigSize);
     const double ckRate = ck.Rate(s.bigSize);
     const double packets = static_cast<double>(ours.big.wireBytes) / s.packetLength;
-    std::printf("%-8s %5d  %d(%d) %7.2f %7.2f  %5.2f  %6.3f %6.3f  %5.3f  %5.2f  %6.1f%s\n", ReceiverName(s.receiver),
-                s.packetLength, s.blockCheck, ours.big.blockCheck, oursRate / 1e6, ckRate / 1e6, oursRate / ckRate,
-                ours.small.seconds, ck.small.seconds,
+    std::printf("%-8s %5d  %d(%d) %7.2f %7.2f  %5.2f  %6.3f %6.3f  %5.3f  %5.2f  %6.1f %6.1f%s\n",
+                ReceiverName(s.receiver), s.packetLength, s.blockCheck, ours.big.blockCheck, oursRate / 1e6,
+                ckRate / 1e6, oursRate / ckRate, ours.small.seconds, ck.small.seconds,
                 static_cast<double>(s.bigSize) / static_cast<double>(ours.big.wireBytes),
-                static_cast<double>(ours.big.writeCalls) / packets, ours.big.cpuSeconds / packets * 1e6,
+                static_cast<double>(ours.big.writeCalls) / packets,
+                (ours.big.cpuSeconds - ours.small.cpuSeconds) / packets * 1e6,
+                (ck.big.cpuSeconds - ck.small.cpuSeconds) / packets * 1e6,
                 ok ? "" : (ours.small.ok && ours.big.ok ? "  (C-KERMIT FAILED)" : "  (OURS FAILED)"));
     std::fflush(stdout);
     return ok;
@@ -291,7 +294,8 @@ int main(int argc, char** argv)
     std::printf("net rates in MB/s (file bytes), best of %d interleaved rounds; bc = block check set (the "
                 "receiver's answer to ours); C-Kermit with window 1\n",
                 kRounds);
-    std::printf("receiver  plen  bc     ours  kermit  ratio  100B ours kermit  wire   writes/pkt  cpu us/pkt\n");
+    std::printf(
+        "receiver  plen  bc     ours  kermit  ratio  100B ours kermit  wire   writes/pkt  cpu us/pkt ours kermit\n");
     bool ok = true;
     for (const Receiver r : {Receiver::GKermit, Receiver::CKermit}) {
         for (const int length : {2048, 94}) {
