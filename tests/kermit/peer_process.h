@@ -20,11 +20,14 @@ public:
 
     // Waits for the program to end; its exit status, or -1 when it had to be killed.
     int Wait(int timeoutMs);
+    // User and system CPU time of the program, once Wait has seen it end.
+    double CpuSeconds() const { return mCpuSeconds; }
 
 private:
     void Start(const std::vector<std::string>& argv, const std::string& dir, int stdioFd, const char* stdioPath);
 
     pid_t mPid = -1;
+    double mCpuSeconds = 0;
 };
 
 bool ProgramAvailable(const char* name);
