@@ -21,7 +21,6 @@ constexpr const char* kFirmware = "UpdateFirmwareThread";
 constexpr const char* kReconnect = "ReconnectThread";
 constexpr const char* kCleanup = "UpdateCleanupThread";
 
-
 QString Tr(const char* context, const char* text)
 {
     return QCoreApplication::translate(context, text);

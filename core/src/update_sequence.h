@@ -6,8 +6,8 @@
 #include <QString>
 
 #include <atomic>
-#include <optional>
 #include <mutex>
+#include <optional>
 
 class CCmdEngine;
 class CUpdateListenerIF;

@@ -225,7 +225,9 @@ TEST_F(WindowTiming, OtherModulesFoundDuringTheWaitAreNoReturn)
 {
     ASSERT_TRUE(WindowDriver::WaitIdle(*window, 60000));
     ASSERT_TRUE(Select(kGone));
-    window->SetReconnectWaitSeconds(20);
+    CUpdateTiming timing;
+    timing.reconnectPolls = 20;
+    window->SetUpdateTiming(timing);
     for (const char* serial : {kFirst, kSecond, kSpare})
         sim->SetParam(serial, "updatestate", "5");
     const auto before = ModuleStates();
@@ -257,7 +259,7 @@ TEST_F(WindowTiming, OtherModulesFoundDuringTheWaitAreNoReturn)
     EXPECT_TRUE(window->mResetUpdateOnReconnect);
 
     // The updated module is put back when it is connected again.
-    window->SetReconnectWaitSeconds(0);
+    window->SetUpdateTiming(CUpdateTiming{});
     sim->SetParam(kGone, "updatestate", "7");
     sim->SetParam(kGone, "lock", "1");
     ASSERT_TRUE(sim->Plug(kGone));

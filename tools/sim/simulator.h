@@ -40,9 +40,9 @@ private:
         std::unique_ptr<SimModule> module;
         SimPort port;
         bool plugged = false;
-        int64_t plugAt = -1;     // scheduled return after a reboot or a pull
-        bool rebooting = false;  // away for a reboot (not pulled out)
-        std::string pending; // bytes not yet accepted by the pty
+        int64_t plugAt = -1;    // scheduled return after a reboot or a pull
+        bool rebooting = false; // away for a reboot (not pulled out)
+        std::string pending;    // bytes not yet accepted by the pty
     };
     struct Client {
         int fd;
