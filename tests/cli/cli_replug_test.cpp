@@ -113,7 +113,7 @@ TEST_P(CliReplug, ModuleIsPutBackOnceWhenItReturns)
     if (c.back == Back::kAfterTheProgramEnded) {
         ASSERT_TRUE(sim.Plug(kSim));
         // A pull keeps the module's lock; a reboot clears it.
-        EXPECT_EQ(sim.GetParam(kSim, "lock"), c.putBacks > 0 ? "1" : "0");
+        EXPECT_EQ(sim.GetParam(kSim, "lock"), "1") << "a pull keeps the module's lock";
     }
     ASSERT_TRUE(sim.WaitPublished(kSim));
 
@@ -139,10 +139,11 @@ INSTANTIATE_TEST_SUITE_P(Phases, CliReplug,
                                            ReplugCase{"commit", Back::kWithinTwoSeconds, 5, kCommit, 1},
                                            ReplugCase{"commit", Back::kAfterTheProgramEnded, 5, kCommit, 1},
                                            ReplugCase{"commit", Back::kNever, 5, kCommit, 1},
-                                           // Pulled while it reboots: back in time, the update succeeds; the reboot
-                                           // itself clears the module's update state and lock, so nothing is written.
+                                           // Pulled while it reboots: back in time, its reboot completes and the
+                                           // update succeeds with nothing to put back; back later, it still holds
+                                           // the state of the reboot request and is put back then.
                                            ReplugCase{"reboot", Back::kWithinTwoSeconds, 0, "", 0},
-                                           ReplugCase{"reboot", Back::kAfterTheProgramEnded, 7, "", 0},
+                                           ReplugCase{"reboot", Back::kAfterTheProgramEnded, 7, "", 1},
                                            ReplugCase{"reboot", Back::kNever, 7, "", 0}),
                          [](const ::testing::TestParamInfo<ReplugCase>& info) { return Name(info.param); });
 

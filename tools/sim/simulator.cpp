@@ -180,11 +180,12 @@ void Simulator::ServiceModule(Entry& e, int64_t nowMs, bool readable)
     }
     if (e.module->TakeRebootRequest(nowMs)) {
         Unplug(e, nowMs, "reboot");
-        e.rebooting = true;
         if (e.module->TakeUnplugAtReboot(&backMs))
             e.plugAt = backMs >= 0 ? nowMs + backMs : -1;
         else if (!e.module->Spec().noReturn)
             e.plugAt = nowMs + e.module->Spec().rebootMs;
+        // A module that never finishes its reboot is only back by the plug command, as after a pull.
+        e.rebooting = e.plugAt >= 0;
     }
 }
 
