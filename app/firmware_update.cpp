@@ -97,9 +97,7 @@ void MainWindow::UpdatePushButtonChanged()
         PostAppStatusMessage(tr("Not Connected"));
         return;
     }
-    if (!mUpdateSequence)
-        mUpdateSequence = std::make_unique<CUpdateSequence>(mCmdEngine, &mUpdateListener);
-    mUpdateSequence->SetReconnectWaitSeconds(mReconnectWaitSeconds);
+    UpdateSequence().SetTiming(mUpdateTiming);
 
     // The checks, the lock, the file and the first confirmation; refusals show their own message.
     // They process events (the upload-location wait, the boxes): until the update has started or
@@ -137,9 +135,16 @@ void MainWindow::EndUpdateStart()
         DiscoverModule();
 }
 
-void MainWindow::SetReconnectWaitSeconds(int seconds)
+void MainWindow::SetUpdateTiming(const CUpdateTiming& timing)
 {
-    mReconnectWaitSeconds = seconds;
+    mUpdateTiming = timing;
+}
+
+CUpdateSequence& MainWindow::UpdateSequence()
+{
+    if (!mUpdateSequence)
+        mUpdateSequence = std::make_unique<CUpdateSequence>(mCmdEngine, &mUpdateListener, mUpdateTiming);
+    return *mUpdateSequence;
 }
 
 void MainWindow::ShowUpdatingPage()

@@ -542,8 +542,9 @@ void MainWindow::NewConnection()
         PostUpdateProgressMessage(QString(), 0);
     mLastConnectedSerialNumber = serialNumber;
 
-    // An earlier update that could not put this module's update state back does it now.
-    if (mUpdateSequence && mUpdateSequence->ApplyDeferredReset(mLastConnectedSerialNumber))
+    // An earlier update of this host (in this window or another program) that could not put
+    // this module's update state back does it now.
+    if (!mUpdating && UpdateSequence().ApplyDeferredReset(mLastConnectedSerialNumber))
         mResetUpdateOnReconnect = mUpdateSequence->GetResetUpdateOnReconnect();
 
     mPollBackoff.Reset();

@@ -63,8 +63,8 @@ public:
     // Where the package installs the manuals (empty when the build does not know).
     static QString InstalledManualDir();
     void SetInstalledManualDir(const QString& dir) { mInstalledManualDir = dir; }
-    // Shortens the wait for an updated module's return (tests); 0 restores the normal wait.
-    void SetReconnectWaitSeconds(int seconds);
+    // The waits of the next firmware update (tests shorten them).
+    void SetUpdateTiming(const CUpdateTiming& timing);
 
 public slots:
     void PostAppStatusMessage(QString message);
@@ -240,10 +240,10 @@ public:
     std::atomic<bool> mReconnecting{false};
     std::atomic<bool> mResetUpdateOnReconnect{false};
     QString mUpdateSerialNumber;
-    bool mStartingUpdate = false;  // the update's checks and dialogs run (GUI thread only)
-    bool mScanAfterStart = false;  // a scan was asked for while the update started
-    int mSelectedEntry = -1;       // the module selector's entry last connected
-    int mReconnectWaitSeconds = 0; // 0: the update sequence's own wait
+    bool mStartingUpdate = false; // the update's checks and dialogs run (GUI thread only)
+    bool mScanAfterStart = false; // a scan was asked for while the update started
+    int mSelectedEntry = -1;      // the module selector's entry last connected
+    CUpdateTiming mUpdateTiming;  // the waits of the next update
 
     // Firmware update sequence state.
     QList<QThread*> mUpdateThreads;
@@ -254,7 +254,8 @@ public:
     std::atomic<bool> mRebootPending{false};
     std::atomic<int> mProgressMode{0};
     int mProgressTarget = 0;
-    std::unique_ptr<CUpdateSequence> mUpdateSequence; // created by the first update
+    std::unique_ptr<CUpdateSequence> mUpdateSequence; // created by the first update or connection
+    CUpdateSequence& UpdateSequence();
     UpdateListener mUpdateListener{this};
     CUpdateHistoryRecorder mUpdateHistory; // the update history entry of the running update
 

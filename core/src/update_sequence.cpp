@@ -21,15 +21,6 @@ constexpr const char* kFirmware = "UpdateFirmwareThread";
 constexpr const char* kReconnect = "ReconnectThread";
 constexpr const char* kCleanup = "UpdateCleanupThread";
 
-constexpr qint64 kUploadLocationWaitMs = 5000;
-constexpr int kVerifyPolls = 15;
-constexpr unsigned long kVerifyPollMs = 1000;
-constexpr int kCommitPolls = 30;
-constexpr unsigned long kCommitPollMs = 500;
-constexpr int kCommittedStatePolls = 10;
-constexpr unsigned long kCommittedStatePollMs = 500;
-constexpr unsigned long kReconnectPollMs = 1000;
-
 QString Tr(const char* context, const char* text)
 {
     return QCoreApplication::translate(context, text);
@@ -57,8 +48,56 @@ bool CommitDone(unsigned state)
 
 } // namespace
 
-CUpdateSequence::CUpdateSequence(CCmdEngine* engine, CUpdateListenerIF* listener) : mEngine(engine), mListener(listener)
+CUpdateSequence::CUpdateSequence(CCmdEngine* engine, CUpdateListenerIF* listener, const CUpdateTiming& timing)
+    : mEngine(engine), mListener(listener), mTiming(timing)
 {
+}
+
+void CUpdateSequence::SetTiming(const CUpdateTiming& timing)
+{
+    std::lock_guard<std::mutex> lock(mTextMutex);
+    mTiming = timing;
+}
+
+CUpdateTiming CUpdateSequence::Timing() const
+{
+    std::lock_guard<std::mutex> lock(mTextMutex);
+    return mTiming;
+}
+
+void CUpdateSequence::SetPendingResetsPath(const QString& path)
+{
+    std::lock_guard<std::mutex> lock(mTextMutex);
+    mPendingResets = CPendingResets(path);
+}
+
+QString CUpdateSequence::StillLockedText()
+{
+    return Tr(kWindow, "The module is still locked for updates; it is released when it is connected again");
+}
+
+QString CUpdateSequence::FailureCause() const
+{
+    switch (mDisconnectedPhase.load()) {
+    case ePhaseTransfer:
+        return Tr(kWindow, "the module was disconnected during transfer");
+    case ePhaseVerification:
+        return Tr(kWindow, "the module was disconnected during verification");
+    case ePhaseCommit:
+        return Tr(kWindow, "the module was disconnected during commit");
+    default:
+        return QString();
+    }
+}
+
+int CUpdateSequence::WriteState(int state)
+{
+    unsigned bits = 1u << state;
+    // The module moves from committing to committed by itself.
+    if (state == eUpdateStateCommitting)
+        bits |= 1u << eUpdateStateCommitted;
+    mWrittenStates.fetch_or(bits);
+    return mEngine->SetUpdateState(state);
 }
 
 QString CUpdateSequence::UpdateResultText(int result)
@@ -137,7 +176,7 @@ int CUpdateSequence::Refuse(int result, const QString& statusMessage)
 void CUpdateSequence::Release()
 {
     mEngine->SetUploadLock(0);
-    mEngine->SetUpdateState(eUpdateStateAborted);
+    WriteState(eUpdateStateAborted);
 }
 
 int CUpdateSequence::Begin(const QString& connectedSerialNumber)
@@ -146,6 +185,9 @@ int CUpdateSequence::Begin(const QString& connectedSerialNumber)
         qDebug() << "UpdatePushButtonChanged ignored: update in progress";
         return kIgnored;
     }
+    mPhase.store(ePhaseNone);
+    mDisconnectedPhase.store(ePhaseNone);
+    mWrittenStates.store(0);
     if (!mEngine->IsConnected())
         return Refuse(eUpdateNotConnected, Tr(kWindow, "Not Connected"));
     // A module of unknown type has no update: refuse before anything is written to it.
@@ -161,7 +203,7 @@ int CUpdateSequence::Begin(const QString& connectedSerialNumber)
     }
     if (int result = CheckUploadAvailable())
         return result;
-    if (mEngine->SetUpdateState(eUpdateStateLocked) != 0) {
+    if (WriteState(eUpdateStateLocked) != 0) {
         PutBack(eUpdateStateAborted);
         return Refuse(eUpdateNotConnected, QString());
     }
@@ -221,7 +263,8 @@ int CUpdateSequence::WaitForUploadLocation()
     mEngine->GetUploadLocation(location);
     QElapsedTimer clock;
     clock.start();
-    while (location.size() < 2 && clock.elapsed() < kUploadLocationWaitMs) {
+    const qint64 waitMs = Timing().uploadLocationWaitMs;
+    while (location.size() < 2 && clock.elapsed() < waitMs) {
         mEngine->GetUploadLocation(location);
         mListener->ProcessPendingEvents();
     }
@@ -271,7 +314,7 @@ void CUpdateSequence::Fail(int result, const QString& message)
 
 void CUpdateSequence::Abort(int result)
 {
-    mEngine->SetUpdateState(eUpdateStateAborted);
+    WriteState(eUpdateStateAborted);
     mUpdateResult.store(result);
     mUpdateFinished.store(true);
 }
@@ -292,15 +335,16 @@ void CUpdateSequence::RunFirmware()
 
 bool CUpdateSequence::Transfer()
 {
+    mPhase.store(ePhaseTransfer);
     Message(kFirmware, "Transferring file... ");
     if (!mEngine->UploadFile(GetFirmwareFilePath())) {
-        mEngine->SetUpdateState(eUpdateStateAborted);
+        WriteState(eUpdateStateAborted);
         Message(kFirmware, "File transfer aborted");
         mUpdateResult.store(eUpdateTransferFailed);
         mUpdateFinished.store(true);
         return false;
     }
-    if (mEngine->SetUpdateState(eUpdateStateTransferred) != 0) {
+    if (WriteState(eUpdateStateTransferred) != 0) {
         Fail(eUpdateVerifyFailed, Tr(kFirmware, "File transfer failed"));
         return false;
     }
@@ -310,12 +354,13 @@ bool CUpdateSequence::Transfer()
 
 bool CUpdateSequence::Verify()
 {
+    mPhase.store(ePhaseVerification);
     Message(kFirmware, "Verifying firmware image");
     if (mEngine->SetVerifyFileName(GetFirmwareFilePath()) != 0) {
         Fail(eUpdateVerifyFailed, Tr(kFirmware, "File verification request failed"));
         return false;
     }
-    if (mEngine->SetUpdateState(eUpdateStateVerifying) != 0) {
+    if (WriteState(eUpdateStateVerifying) != 0) {
         Fail(eUpdateVerifyFailed, Tr(kFirmware, "File verification failed"));
         return false;
     }
@@ -324,8 +369,9 @@ bool CUpdateSequence::Verify()
         Fail(eUpdateVerifyFailed, Tr(kFirmware, "File verification state query failed"));
         return false;
     }
-    for (int poll = 0; poll < kVerifyPolls && VerificationRunning(state); ++poll) {
-        QThread::msleep(kVerifyPollMs);
+    const CUpdateTiming timing = Timing();
+    for (int poll = 0; poll < timing.verifyPolls && VerificationRunning(state); ++poll) {
+        QThread::msleep(timing.verifyPollMs);
         if (mEngine->GetVerifyState(state) != 0) {
             Fail(eUpdateVerifyFailed, Tr(kFirmware, "File verification state query failed."));
             return false;
@@ -336,7 +382,7 @@ bool CUpdateSequence::Verify()
         return false;
     }
     Message(kFirmware, "Firmware image verified");
-    if (mEngine->SetUpdateState(eUpdateStateVerified) != 0) {
+    if (WriteState(eUpdateStateVerified) != 0) {
         Fail(eUpdateVerifyFailed, Tr(kFirmware, "File verification state set failed"));
         return false;
     }
@@ -355,12 +401,13 @@ bool CUpdateSequence::ConfirmCommit()
 
 bool CUpdateSequence::Commit()
 {
+    mPhase.store(ePhaseCommit);
     Message(kFirmware, "Committing firmware image");
     if (mEngine->RequestCommit() != 0) {
         Fail(eUpdateCommitFailed, Tr(kFirmware, "Failed to commit firmware image"));
         return false;
     }
-    if (mEngine->SetUpdateState(eUpdateStateCommitting) != 0) {
+    if (WriteState(eUpdateStateCommitting) != 0) {
         Fail(eUpdateCommitFailed, Tr(kFirmware, "Failed to commit firmware image."));
         return false;
     }
@@ -371,8 +418,9 @@ bool CUpdateSequence::Commit()
     }
     mListener->ResetUpdateProgress(2);
     mEngine->SetProgress(0.0f);
-    for (int poll = 0; poll < kCommitPolls && CommitRunning(state); ++poll) {
-        QThread::msleep(kCommitPollMs);
+    const CUpdateTiming timing = Timing();
+    for (int poll = 0; poll < timing.commitPolls && CommitRunning(state); ++poll) {
+        QThread::msleep(timing.commitPollMs);
         unsigned percent = 0;
         if (mEngine->GetCommitState(state) != 0 || mEngine->GetCommitProgress(percent) != 0) {
             Fail(eUpdateCommitFailed);
@@ -396,8 +444,9 @@ bool CUpdateSequence::WaitForCommitted()
         Fail(eUpdateCommitFailed);
         return false;
     }
-    for (int poll = 0; poll < kCommittedStatePolls && state != eUpdateStateCommitted; ++poll) {
-        QThread::msleep(kCommittedStatePollMs);
+    const CUpdateTiming timing = Timing();
+    for (int poll = 0; poll < timing.committedStatePolls && state != eUpdateStateCommitted; ++poll) {
+        QThread::msleep(timing.committedStatePollMs);
         if (mEngine->GetUpdateState(state) != 0) {
             Fail(eUpdateCommitFailed);
             return false;
@@ -406,7 +455,7 @@ bool CUpdateSequence::WaitForCommitted()
     // A module that never reports update state 6 counts as committed after the last read: the
     // commit state (3, or 0 throughout) has already said so.
     Message(kFirmware, "Firmware image committed");
-    if (mEngine->SetUpdateState(eUpdateStateCommitted) != 0) {
+    if (WriteState(eUpdateStateCommitted) != 0) {
         Fail(eUpdateCommitFailed);
         return false;
     }
@@ -455,7 +504,7 @@ void CUpdateSequence::RunReconnect()
 
 bool CUpdateSequence::RequestRebootAndDisconnect()
 {
-    if (mEngine->SetUpdateState(eUpdateStateRebooting) != 0) {
+    if (WriteState(eUpdateStateRebooting) != 0) {
         mUpdateResult.store(eUpdateRebootFailed);
         mUpdateFinished.store(true);
         mResetUpdateOnReconnect.store(true);
@@ -476,6 +525,7 @@ bool CUpdateSequence::RequestRebootAndDisconnect()
 
 void CUpdateSequence::WaitForModuleReturn()
 {
+    mPhase.store(ePhaseRebootWait);
     QString message = Tr(kReconnect, "Rebooting the module...");
     Message(message);
     mListener->UpdateStatusMessage(Tr(kReconnect, "Waiting for reboot to complete"));
@@ -485,9 +535,10 @@ void CUpdateSequence::WaitForModuleReturn()
         std::lock_guard<std::mutex> lock(mTextMutex);
         serialNumber = mModuleSerialNumber;
     }
+    const CUpdateTiming timing = Timing();
     int waited = 0;
-    while (waited < ReconnectWaitSeconds()) {
-        QThread::msleep(kReconnectPollMs);
+    while (waited < timing.reconnectPolls) {
+        QThread::msleep(timing.reconnectPollMs);
         ++waited;
         // Only the updated module counts: another module found meanwhile is not a return.
         const bool announced = mModuleReturned.exchange(false) || mListener->PollModuleReturn(serialNumber);
@@ -514,8 +565,11 @@ void CUpdateSequence::RunCleanup()
     else
         Message(Tr(kCleanup, "Update Failed: %1").arg(UpdateResultText(result)));
 
-    if (!succeeded)
+    if (!succeeded) {
+        NoteCause();
         PutBack(eUpdateStateReset);
+        ReportCause(result);
+    }
 
     mSucceeded.store(succeeded);
     mUpdating.store(false);
@@ -543,18 +597,72 @@ bool CUpdateSequence::ApplyDeferredReset(const QString& serialNumber)
     // A running update owns its module: the put-back waits for its end.
     if (mUpdating.load() || serialNumber.isEmpty())
         return false;
-    {
-        std::lock_guard<std::mutex> lock(mTextMutex);
-        if (!mDeferredResets.contains(serialNumber))
+    const CPendingResets pending = PendingResets();
+    const std::optional<CPendingResets::Entry> entry = pending.Find(serialNumber);
+    if (!entry)
+        return false;
+    unsigned lock = 0;
+    unsigned state = 0;
+    if (mEngine->GetUploadLock(lock) != 0 || mEngine->GetUpdateState(state) != 0)
+        return false;
+    // Put back only what this host left: a lock released meanwhile (by the module's reboot or by
+    // hand) needs nothing, and an update state this host never wrote is another host's update.
+    const bool ours = lock == 1 && state < 32 && (entry->states & (1u << state)) != 0;
+    if (ours && (mEngine->SetUpdateState(eUpdateStateAborted) != 0 || mEngine->SetUploadLock(0) != 0))
+        return true;
+    pending.Remove(serialNumber);
+    mResetUpdateOnReconnect.store(IsResetPending(GetModuleSerialNumber()));
+    return ours;
+}
+
+bool CUpdateSequence::AwaitReturnAndPutBack()
+{
+    const QString serialNumber = GetModuleSerialNumber();
+    if (!IsResetPending(serialNumber))
+        return true;
+    const CUpdateTiming timing = Timing();
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        if (mListener->PollModuleReturn(serialNumber) && IsModuleConnected(serialNumber)) {
+            ApplyDeferredReset(serialNumber);
+            if (!IsResetPending(serialNumber))
+                return true;
+        }
+        if (clock.elapsed() >= timing.returnWaitMs)
             return false;
+        QThread::msleep(timing.returnPollMs);
     }
-    // Once put back, the module is left alone: a later lock may belong to another program.
-    if (mEngine->SetUpdateState(eUpdateStateAborted) == 0 && mEngine->SetUploadLock(0) == 0) {
-        std::lock_guard<std::mutex> lock(mTextMutex);
-        mDeferredResets.removeAll(serialNumber);
-        mResetUpdateOnReconnect.store(!mDeferredResets.isEmpty());
-    }
-    return true;
+}
+
+void CUpdateSequence::NoteCause()
+{
+    const int phase = mPhase.load();
+    if (phase == ePhaseNone || phase == ePhaseRebootWait)
+        return;
+    // The module that no longer answers on its port has gone away during the phase.
+    if (!IsModuleConnected(GetModuleSerialNumber()))
+        mDisconnectedPhase.store(phase);
+}
+
+void CUpdateSequence::ReportCause(int result)
+{
+    const QString cause = FailureCause();
+    const bool locked = IsResetPending(GetModuleSerialNumber());
+    if (cause.isEmpty() && !locked)
+        return;
+    QString text = Tr(kCleanup, "Update Failed: %1").arg(UpdateResultText(result));
+    if (!cause.isEmpty())
+        text += QStringLiteral("; ") + cause;
+    if (locked)
+        text += QStringLiteral(". ") + StillLockedText();
+    mListener->UpdateStatusMessage(text);
+}
+
+CPendingResets CUpdateSequence::PendingResets() const
+{
+    std::lock_guard<std::mutex> lock(mTextMutex);
+    return mPendingResets;
 }
 
 bool CUpdateSequence::IsModuleConnected(const QString& serialNumber)
@@ -568,17 +676,17 @@ bool CUpdateSequence::IsModuleConnected(const QString& serialNumber)
 void CUpdateSequence::PutBack(int state)
 {
     const QString serialNumber = GetModuleSerialNumber();
+    const CPendingResets pending = PendingResets();
     // Written only to the module being updated, and only while it is connected; any other module
     // connected meanwhile is left alone.
     if (IsModuleConnected(serialNumber) && mEngine->SetUpdateState(state) == 0 && mEngine->SetUploadLock(0) == 0) {
-        std::lock_guard<std::mutex> lock(mTextMutex);
-        mDeferredResets.removeAll(serialNumber);
-        mResetUpdateOnReconnect.store(!mDeferredResets.isEmpty());
+        pending.Remove(serialNumber);
+        mResetUpdateOnReconnect.store(false);
         return;
     }
-    std::lock_guard<std::mutex> lock(mTextMutex);
-    if (!serialNumber.isEmpty() && !mDeferredResets.contains(serialNumber))
-        mDeferredResets.append(serialNumber);
+    // Kept for whichever program of this host connects the module next.
+    if (!serialNumber.isEmpty())
+        pending.Record({serialNumber, mWrittenStates.load(), QDateTime::currentDateTimeUtc()});
     mResetUpdateOnReconnect.store(true);
 }
 
@@ -590,6 +698,5 @@ QString CUpdateSequence::GetModuleSerialNumber() const
 
 bool CUpdateSequence::IsResetPending(const QString& serialNumber) const
 {
-    std::lock_guard<std::mutex> lock(mTextMutex);
-    return mDeferredResets.contains(serialNumber);
+    return !serialNumber.isEmpty() && PendingResets().Find(serialNumber).has_value();
 }

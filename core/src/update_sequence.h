@@ -1,10 +1,13 @@
 #pragma once
 
+#include "pending_resets.h"
+#include "update_timing.h"
+
 #include <QString>
-#include <QStringList>
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 
 class CCmdEngine;
 class CUpdateListenerIF;
@@ -56,17 +59,16 @@ public:
     // Begin() result when an update is already running: nothing was done.
     static constexpr int kIgnored = -1;
 
-    // Seconds the rebooted module is awaited.
-    static constexpr int kReconnectWaitSeconds = 45;
-    // Shortens the wait (tests); 0 or less restores kReconnectWaitSeconds.
-    void SetReconnectWaitSeconds(int seconds) { mReconnectWaitSeconds.store(seconds); }
-    int ReconnectWaitSeconds() const
-    {
-        const int seconds = mReconnectWaitSeconds.load();
-        return seconds > 0 ? seconds : kReconnectWaitSeconds;
-    }
+    // Phases of the update after Begin(), named in the cause of a failure.
+    enum ePhase_t : int { ePhaseNone, ePhaseTransfer, ePhaseVerification, ePhaseCommit, ePhaseRebootWait };
 
-    CUpdateSequence(CCmdEngine* engine, CUpdateListenerIF* listener);
+    CUpdateSequence(CCmdEngine* engine, CUpdateListenerIF* listener, const CUpdateTiming& timing = CUpdateTiming{});
+
+    // The waits of the next update (set while no update runs).
+    void SetTiming(const CUpdateTiming& timing);
+    CUpdateTiming Timing() const;
+    // Where the put-backs still to do are kept (the user's state file unless a test moves it).
+    void SetPendingResetsPath(const QString& path);
 
     static QString UpdateResultText(int result);
 
@@ -82,12 +84,25 @@ public:
     // The rebooted module is back and connected (for front ends that learn it by notification).
     void NotifyModuleReturned() { mModuleReturned.store(true); }
 
-    // On a new connection of the module with this serial number: if an earlier update could not
-    // put the module's update state back, do it now (update state 8, upload lock 0). Returns
-    // true when it wrote. Nothing happens while an update runs.
+    // On a new connection of the module with this serial number: if an update of this host (in
+    // this program or another) could not put the module's update state back, do it now (update
+    // state 8, upload lock 0) unless the module shows an update this host did not start, which is
+    // left alone. The pending entry is removed once the module has been looked at. Returns true
+    // when it wrote. Nothing happens while an update runs.
     bool ApplyDeferredReset(const QString& serialNumber);
-    // Whether the put-back of this module is still pending.
+    // Whether the put-back of this module is still pending (for any program of this host).
     bool IsResetPending(const QString& serialNumber) const;
+    // For a program about to end after a failed update: while the put-back of the updated module is
+    // pending, look for the module's return (the listener's PollModuleReturn) for up to the
+    // timing's return wait and put it back at once when it is there. True when nothing is pending
+    // any more.
+    bool AwaitReturnAndPutBack();
+
+    // Why the last update failed when the module went away during it ("the module was
+    // disconnected during verification"); empty otherwise.
+    QString FailureCause() const;
+    // How a module is left whose put-back could not be done yet.
+    static QString StillLockedText();
 
     bool IsUpdating() const { return mUpdating.load(); }
     bool IsReconnecting() const { return mReconnecting.load(); }
@@ -129,6 +144,11 @@ private:
     // Writes the update state and releases the upload lock of the module being updated while it
     // is still connected; otherwise, or when a write fails, its put-back waits for its return.
     void PutBack(int state);
+    // Writes an update state of the running update and remembers it as one of this host's.
+    int WriteState(int state);
+    void NoteCause();
+    void ReportCause(int result);
+    CPendingResets PendingResets() const;
 
     void Message(const char* context, const char* text);
     void Message(const QString& text);
@@ -144,12 +164,15 @@ private:
     std::atomic<bool> mRebootPending{false};
     std::atomic<bool> mModuleReturned{false};
     std::atomic<bool> mSucceeded{false};
-    std::atomic<int> mReconnectWaitSeconds{0};
     std::atomic<int> mUpdateResult{eUpdateSucceeded};
+    std::atomic<int> mPhase{ePhaseNone};
+    std::atomic<int> mDisconnectedPhase{ePhaseNone};
+    std::atomic<unsigned> mWrittenStates{0};
 
     mutable std::mutex mTextMutex;
     QString mFirmwareFilePath;
     QString mUpdateSerialNumber; // emptied on disconnection
     QString mModuleSerialNumber; // kept: finds the module again
-    QStringList mDeferredResets; // modules whose update state and lock are put back on return
+    CUpdateTiming mTiming;
+    CPendingResets mPendingResets; // modules whose update state and lock are put back on return
 };

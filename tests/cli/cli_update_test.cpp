@@ -205,6 +205,10 @@ TEST_F(CliUpdate, SecondProgramNamesTheModuleUnderUpdateAsBusy)
     const QString port = QString::fromStdString(mSim->PortPath("30000021"));
 
     QProcess update;
+    // At the update's real waits: the 8 s verification fits into its 15 polls.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("QLIX_UPDATE_TIMING_SCALE");
+    update.setProcessEnvironment(environment);
     update.start(CliPath(), {"--json", "--serial", serial, "update", mImage, "--yes"});
     ASSERT_TRUE(update.waitForStarted(10000));
     // The transfer has started: the port is held from now until the module reboots.

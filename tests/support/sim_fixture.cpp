@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -232,6 +233,38 @@ std::vector<std::string> SimFixture::TranscriptLines() const
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
+}
+
+namespace {
+
+bool IsWriteRequest(const std::string& line, const std::string& serial)
+{
+    return line.find("\"serial\":\"" + serial + "\"") != std::string::npos &&
+           line.find("\"event\":\"request\"") != std::string::npos && line.find("\"type\":\"PS") != std::string::npos;
+}
+
+} // namespace
+
+int SimFixture::CountWrites(const std::string& serial, unsigned id, unsigned value, size_t from) const
+{
+    char payload[64];
+    std::snprintf(payload, sizeof payload, "\"payload\":\"%08x%08x\"", id, value);
+    const std::string idField = "\"id\":" + std::to_string(id) + ",";
+    const std::vector<std::string> lines = TranscriptLines();
+    int count = 0;
+    for (size_t i = from; i < lines.size(); ++i)
+        count += IsWriteRequest(lines[i], serial) && lines[i].find(idField) != std::string::npos &&
+                 lines[i].find(payload) != std::string::npos;
+    return count;
+}
+
+int SimFixture::CountAllWrites(const std::string& serial, size_t from) const
+{
+    const std::vector<std::string> lines = TranscriptLines();
+    int count = 0;
+    for (size_t i = from; i < lines.size(); ++i)
+        count += IsWriteRequest(lines[i], serial);
+    return count;
 }
 
 std::string SimFixture::WaitForTranscript(const std::vector<std::string>& fragments, int timeoutMs) const

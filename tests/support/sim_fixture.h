@@ -56,6 +56,11 @@ public:
     std::string SlavePath(const std::string& serial) const;
 
     std::vector<std::string> TranscriptLines() const;
+    // How many write requests (PSID, PSST, PS32) the module received for numeric parameter id with
+    // this value, from transcript line `from` on.
+    int CountWrites(const std::string& serial, unsigned id, unsigned value, size_t from = 0) const;
+    // How many write requests of any parameter it received from transcript line `from` on.
+    int CountAllWrites(const std::string& serial, size_t from = 0) const;
     // Waits until some transcript line contains every one of the given fragments; returns it.
     std::string WaitForTranscript(const std::vector<std::string>& fragments, int timeoutMs = 5000) const;
     // The content of a received file (<serial>-<name> in UploadDir()) once it has reached `size` bytes:

@@ -5,12 +5,15 @@
 #include "cmd_engine.h"
 #include "fixed_port_source.h"
 #include "linux_serial_if.h"
+#include "pending_resets.h"
+#include "short_update_timing.h"
 #include "sim_fixture.h"
 #include "update_sequence.h"
 #include "update_test_listener.h"
 #include "ylos_image.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -25,7 +28,8 @@
 namespace {
 
 const QString kSerial = "UPD00042";
-// Short module timings keep the successful paths quick; the waits of the sequence are unchanged.
+// Short module timings keep the successful paths quick; the sequence's waits are shortened through
+// its timing (one test runs at the real values).
 const std::string kQuick = "verifyms=300,commitms=1200,rebootms=1500";
 
 // An engine connected to one simulated module, found by its serial number among the simulated
@@ -94,7 +98,10 @@ protected:
         ASSERT_TRUE(mLink.Connect(kSerial));
         mListener.firmwareFile = WriteImage(mImageDir, "fw.ylos", "3.0.0", 48 * 1024);
         mListener.reconnect = [this](const QString& serialNumber) { return mLink.Connect(serialNumber); };
+        mSequence.SetPendingResetsPath(PendingResetsPath());
     }
+
+    QString PendingResetsPath() const { return mImageDir.filePath("pending-resets.json"); }
 
     // The module's own view of its update state and upload lock; -1 when it has no value.
     long long ModuleValue(const char* id)
@@ -109,7 +116,7 @@ protected:
     QTemporaryDir mImageDir;
     ModuleLink mLink;
     UpdateTestListener mListener{&mLink.engine};
-    CUpdateSequence mSequence{&mLink.engine, &mListener};
+    CUpdateSequence mSequence{&mLink.engine, &mListener, ShortUpdateTiming()};
 };
 
 TEST_F(UpdateTest, FullUpdateBringsTheModuleBackWithTheNewFirmware)
@@ -352,15 +359,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "Failed to commit firmware image", "Committing firmware image"}),
     [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
 
-// The module stays in its in-progress state until the sequence's own limit (15 s) runs out.
-INSTANTIATE_TEST_SUITE_P(SlowFailures, FailureTest,
+// The module stays in its in-progress state until the sequence's limit (15 polls) runs out.
+INSTANTIATE_TEST_SUITE_P(StuckFailures, FailureTest,
                          ::testing::Values(Failure{"VerificationStuck", "type=ZORLINK,verify=stuck", true, 4, "",
                                                    "Verifying firmware image"},
                                            Failure{"CommitStuckAt1", "type=ZORLINK,verifyms=300,commit=stuck1", true, 5,
                                                    "Firmware update FAILED!", "Committing firmware image"}),
                          [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
 
-// About 20 s: a commit state that stays 0 through every poll, and an update state that never
+// A commit state that stays 0 through every poll, and an update state that never
 // reaches 6, still count as committed; the module is rebooted and found again.
 TEST_F(UpdateTest, CommitStateThatStaysZeroCountsAsCommitted)
 {
@@ -413,7 +420,9 @@ TEST_F(UpdateTest, AnotherModuleFoundDuringTheWaitIsNoReturn)
     mSim->SetParam(other, "updatestate", "5");
     mSim->SetParam(other, "lock", "1");
     mListener.reconnect = [this, other](const QString&) { return mLink.Connect(QString::fromStdString(other)); };
-    mSequence.SetReconnectWaitSeconds(4);
+    CUpdateTiming timing = ShortUpdateTiming();
+    timing.reconnectPolls = 4;
+    mSequence.SetTiming(timing);
 
     EXPECT_EQ(mSequence.Run(kSerial), eUpdateReconnectFailed);
 
@@ -455,7 +464,7 @@ TEST_F(UpdateTest, RefusedRebootIsPutBackWhenTheModuleConnectsAgain)
     EXPECT_FALSE(mSequence.ApplyDeferredReset(kSerial));
 }
 
-// 45 s: the module reboots and never comes back.
+// The module reboots and never comes back: 45 checks (at shortened intervals).
 TEST_F(UpdateTest, ModuleThatNeverComesBackFailsAfterTheWait)
 {
     Start("type=ZORLINK," + kQuick + ",noreturn=1");
@@ -464,10 +473,9 @@ TEST_F(UpdateTest, ModuleThatNeverComesBackFailsAfterTheWait)
 
     const QStringList messages = mListener.FoldedMessages();
     ASSERT_GE(messages.size(), 2);
-    EXPECT_EQ(messages[messages.size() - 2],
-              "Rebooting the module..." + QString(CUpdateSequence::kReconnectWaitSeconds, '.'));
+    EXPECT_EQ(messages[messages.size() - 2], "Rebooting the module..." + QString(45, '.'));
     EXPECT_EQ(messages.last(), "Update Failed: Could not reconnect with module");
-    EXPECT_EQ(mListener.reconnectPolls, CUpdateSequence::kReconnectWaitSeconds);
+    EXPECT_EQ(mListener.reconnectPolls, 45);
     EXPECT_FALSE(mSequence.IsUpdating());
     EXPECT_FALSE(mSequence.IsReconnecting());
     // The module is gone: its reset waits for it to connect again.
@@ -477,11 +485,84 @@ TEST_F(UpdateTest, ModuleThatNeverComesBackFailsAfterTheWait)
     EXPECT_EQ(ModuleUploadLock(), 1);
 }
 
+// REAL TIMING: the one update test at the sequence's real waits. A verification that never ends is
+// polled 15 times a second apart before it fails.
+TEST_F(UpdateTest, RealTimingVerificationStuckIsPolledFifteenSeconds)
+{
+    Start("type=ZORLINK,verify=stuck");
+    mSequence.SetTiming(CUpdateTiming{});
+    QElapsedTimer clock;
+    clock.start();
+
+    EXPECT_EQ(mSequence.Run(), eUpdateVerifyFailed);
+
+    EXPECT_GE(clock.elapsed(), 15000);
+    EXPECT_EQ(mListener.LastMessage(), "Update Failed: Image verification failed");
+    EXPECT_EQ(ModuleUpdateState(), 0);
+    EXPECT_EQ(ModuleUploadLock(), 0);
+}
+
+// A module pulled out during verification and plugged in again only after the program has ended:
+// the put-back recorded by that run is applied by the next one (a new sequence, as a new program
+// would make), exactly once, and the next update goes through.
+TEST_F(UpdateTest, PutBackRecordedByOneRunIsAppliedByTheNext)
+{
+    Start("type=ZORLINK," + kQuick + ",unplug=verification");
+
+    EXPECT_EQ(mSequence.Run(kSerial), eUpdateVerifyFailed);
+    EXPECT_EQ(mSequence.FailureCause(), "the module was disconnected during verification");
+    EXPECT_TRUE(mSequence.IsResetPending(kSerial));
+    EXPECT_TRUE(mListener.StatusMessages().contains(
+        "Update Failed: Image verification failed; the module was disconnected during verification. The module is "
+        "still locked for updates; it is released when it is connected again"))
+        << mListener.StatusMessages().join(" | ").toStdString();
+
+    ASSERT_TRUE(mSim->Plug(kSerial.toStdString()));
+    EXPECT_EQ(ModuleUpdateState(), 3);
+    EXPECT_EQ(ModuleUploadLock(), 1);
+    ASSERT_TRUE(mLink.Connect(kSerial));
+
+    UpdateTestListener listener{&mLink.engine};
+    listener.firmwareFile = mListener.firmwareFile;
+    listener.reconnect = mListener.reconnect;
+    CUpdateSequence next(&mLink.engine, &listener, ShortUpdateTiming());
+    next.SetPendingResetsPath(PendingResetsPath());
+    ASSERT_TRUE(next.IsResetPending(kSerial));
+    EXPECT_EQ(next.Run(kSerial), eUpdateSucceeded) << listener.FoldedMessages().join(" | ").toStdString();
+    EXPECT_FALSE(next.IsResetPending(kSerial));
+    EXPECT_FALSE(CPendingResets(PendingResetsPath()).Find(kSerial).has_value());
+
+    // Put back once (518 := 8, 526 := 0) before the new update took the lock.
+    EXPECT_EQ(mSim->CountWrites(kSerial.toStdString(), 518, 8), 1);
+    EXPECT_EQ(mSim->CountWrites(kSerial.toStdString(), 526, 0), 1);
+}
+
+// A module that shows an update this host did not start (its lock taken after the put-back was
+// recorded) is left alone, and its entry is dropped.
+TEST_F(UpdateTest, PendingPutBackLeavesAnotherHostsUpdateAlone)
+{
+    Start("type=ZORLINK");
+    CPendingResets(PendingResetsPath()).Record({kSerial, 1u << 3, QDateTime::currentDateTimeUtc()});
+    mSim->SetParam(kSerial.toStdString(), "updatestate", "2");
+    mSim->SetParam(kSerial.toStdString(), "lock", "1");
+    const size_t before = mSim->TranscriptLines().size();
+
+    EXPECT_FALSE(mSequence.ApplyDeferredReset(kSerial));
+
+    EXPECT_EQ(ModuleUpdateState(), 2);
+    EXPECT_EQ(ModuleUploadLock(), 1);
+    EXPECT_FALSE(mSequence.IsResetPending(kSerial));
+    EXPECT_EQ(mSim->CountAllWrites(kSerial.toStdString(), before), 0);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // Nothing a test does reaches the user's own state files.
+    QTemporaryDir scratch;
+    qputenv("XDG_STATE_HOME", scratch.filePath("state").toLocal8Bit());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -4,6 +4,7 @@
 // a module that never comes back, with the reset of its update state on its next connection.
 #include "main_window.h"
 #include "modal_responder.h"
+#include "short_update_timing.h"
 #include "sim_fixture.h"
 #include "update_history.h"
 #include "window_driver.h"
@@ -27,12 +28,14 @@
 
 namespace {
 
-// Short module timings keep the successful paths quick; the waits of the sequence are unchanged.
+// Short module timings keep the successful paths quick; the window's update runs at shortened
+// intervals (the real ones are covered by the update sequence's own real-timing test).
 const std::string kQuick = ",verifyms=300,commitms=1200,rebootms=1500";
 const char kOkSerial[] = "UPW00001";
 const char kRefuseSerial[] = "UPW00002";
 const char kBadImageSerial[] = "UPW00003";
 const char kGoneSerial[] = "UPW00004";
+const char kPulledSerial[] = "UPW00005";
 const char kNewVersion[] = "3.0.0";
 
 QString WriteImage(const QTemporaryDir& dir, const std::string& version)
@@ -61,12 +64,16 @@ protected:
             {std::string("type=ZORLINK,name=Upd Ok,serial=") + kOkSerial + kQuick,
              std::string("type=ZORLINK,name=Upd Refuse,serial=") + kRefuseSerial + kQuick,
              std::string("type=ZORLINK,name=Upd Bad,serial=") + kBadImageSerial + kQuick + ",verify=fail",
-             std::string("type=ZORLINK,name=Upd Gone,serial=") + kGoneSerial + kQuick + ",noreturn=1"});
+             std::string("type=ZORLINK,name=Upd Gone,serial=") + kGoneSerial + kQuick + ",noreturn=1",
+             std::string("type=ZORLINK,name=Upd Pulled,serial=") + kPulledSerial + kQuick + ",unplug=verification"});
         ASSERT_TRUE(sim->Start()) << sim->Error();
         images = new QTemporaryDir;
         image = WriteImage(*images, kNewVersion);
         ASSERT_FALSE(image.isEmpty());
         window = new MainWindow;
+        CUpdateTiming timing = ShortUpdateTiming();
+        timing.reconnectPollMs = 500; // room for the rebooted module's discovery (3 s settle)
+        window->SetUpdateTiming(timing);
         ASSERT_TRUE(WindowDriver::WaitShown(*window));
         ASSERT_TRUE(WindowDriver::WaitIdle(*window));
         Record();
@@ -98,6 +105,7 @@ protected:
         QObject::connect(&window->mUpdateCleanupThread, &UpdateCleanupThread::PostUpdateProgressMessage, window,
                          message);
         QObject::connect(&window->mReconnectThread, &ReconnectThread::PostAppStatusMessage, window, status);
+        QObject::connect(&window->mUpdateCleanupThread, &UpdateCleanupThread::PostAppStatusMessage, window, status);
         QObject::connect(window->Page(1).updateProgressBar, &QProgressBar::valueChanged, window,
                          [](int value) { log.append(QString("bar:%1").arg(value)); });
     }
@@ -364,7 +372,49 @@ INSTANTIATE_TEST_SUITE_P(Failures, UpdateWindowFailure,
                                                    "Update Failed: Image verification failed"}),
                          [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
 
-// Sits through the whole 45 s reconnect wait.
+// The module is pulled out during verification and plugged in again: the failure names the cause
+// and how the module is left, the module is put back once as soon as it is connected again, and
+// the next click on Update goes through.
+TEST_F(UpdateWindow, ModulePulledDuringVerificationIsPutBackAndUpdatesNextTime)
+{
+    ASSERT_TRUE(Select(kPulledSerial));
+    ResetModule(kPulledSerial);
+    log.clear();
+    {
+        ModalResponder pulled({"file:" + image, "&Confirm"}, &log);
+        Click(pulled, 120000);
+    }
+
+    EXPECT_EQ(Label(), "Update Failed: Image verification failed");
+    EXPECT_TRUE(log.contains("status:Update Failed: Image verification failed; the module was disconnected during "
+                             "verification. The module is still locked for updates; it is released when it is "
+                             "connected again"))
+        << log.filter("status:").join(" | ").toStdString();
+    EXPECT_EQ(Param(kPulledSerial, "updatestate"), "3");
+    EXPECT_EQ(Param(kPulledSerial, "lock"), "1");
+    EXPECT_TRUE(window->mResetUpdateOnReconnect);
+    ExpectIdle();
+
+    ASSERT_TRUE(sim->Plug(kPulledSerial));
+    ASSERT_TRUE(WindowDriver::WaitFor([] { return Param(kPulledSerial, "lock") == "0"; }, 60000))
+        << "put back when connected again";
+    EXPECT_EQ(Param(kPulledSerial, "updatestate"), "8");
+    ASSERT_TRUE(WindowDriver::WaitIdle(*window, 60000));
+    ASSERT_TRUE(window->LastConnectedSerialNumber() == kPulledSerial || Select(kPulledSerial));
+    EXPECT_FALSE(window->mResetUpdateOnReconnect);
+    EXPECT_EQ(sim->CountWrites(kPulledSerial, 518, 8), 1);
+    EXPECT_EQ(sim->CountWrites(kPulledSerial, 526, 0), 1);
+
+    log.clear();
+    ModalResponder next({"file:" + image, "&Confirm", "&Confirm", "&Reboot"}, &log);
+    Click(next, 120000);
+    EXPECT_EQ(Label(), "Update Succeeded") << log.join(" | ").toStdString();
+    EXPECT_EQ(Param(kPulledSerial, "fw"), kNewVersion);
+    EXPECT_EQ(sim->CountWrites(kPulledSerial, 526, 0), 1) << "nothing more to put back";
+    ExpectIdle();
+}
+
+// Sits through the whole reconnect wait (45 checks at shortened intervals).
 TEST_F(UpdateWindow, ModuleThatNeverComesBackIsResetOnItsNextConnection)
 {
     ASSERT_TRUE(Select(kGoneSerial));

@@ -2,6 +2,7 @@
 // events while an update starts, and a module that never comes back while Refresh finds others.
 #include "main_window.h"
 #include "modal_responder.h"
+#include "short_update_timing.h"
 #include "sim_fixture.h"
 #include "window_driver.h"
 #include "ylos_image.h"
@@ -49,6 +50,7 @@ protected:
         image = WriteImage(*images);
         ASSERT_FALSE(image.isEmpty());
         window = new MainWindow;
+        window->SetUpdateTiming(SuiteTiming());
         ASSERT_TRUE(WindowDriver::WaitShown(*window));
         ASSERT_TRUE(WindowDriver::WaitIdle(*window));
     }
@@ -69,6 +71,14 @@ protected:
             sim->SetParam(serial, "updatestate", "0");
             sim->SetParam(serial, "lock", "0");
         }
+    }
+
+    // Shortened update waits, with room for a discovery (3 s settle) during the reconnect wait.
+    static CUpdateTiming SuiteTiming()
+    {
+        CUpdateTiming timing = ShortUpdateTiming();
+        timing.reconnectPollMs = 500;
+        return timing;
     }
 
     static int EntryOf(const char* serial)
@@ -225,7 +235,11 @@ TEST_F(WindowTiming, OtherModulesFoundDuringTheWaitAreNoReturn)
 {
     ASSERT_TRUE(WindowDriver::WaitIdle(*window, 60000));
     ASSERT_TRUE(Select(kGone));
-    window->SetReconnectWaitSeconds(20);
+    // Two scans (3 s settle each) fit into the wait.
+    CUpdateTiming timing = SuiteTiming();
+    timing.reconnectPolls = 20;
+    timing.reconnectPollMs = 1000;
+    window->SetUpdateTiming(timing);
     for (const char* serial : {kFirst, kSecond, kSpare})
         sim->SetParam(serial, "updatestate", "5");
     const auto before = ModuleStates();
@@ -257,7 +271,7 @@ TEST_F(WindowTiming, OtherModulesFoundDuringTheWaitAreNoReturn)
     EXPECT_TRUE(window->mResetUpdateOnReconnect);
 
     // The updated module is put back when it is connected again.
-    window->SetReconnectWaitSeconds(0);
+    window->SetUpdateTiming(SuiteTiming());
     sim->SetParam(kGone, "updatestate", "7");
     sim->SetParam(kGone, "lock", "1");
     ASSERT_TRUE(sim->Plug(kGone));

@@ -62,14 +62,12 @@ CCliUpdate::Outcome CCliUpdate::UpdateModule(CModuleLink& link, const CModuleLin
     CUpdateHistoryRecorder history;
     history.Start(link.Engine(), module.serial);
     CCliUpdateListener listener(module.serial, mFirmwareFile, mOptions.yes, link, mOutput, display);
-    CUpdateSequence sequence(link.Engine(), &listener);
+    CUpdateSequence sequence(link.Engine(), &listener, CUpdateTiming::FromEnvironment());
     outcome.result = sequence.Run(module.serial);
-    // The window puts a module's update state back when it connects again; this program ends
-    // here, so it does that now.
-    if (sequence.GetResetUpdateOnReconnect()) {
-        if (link.Engine()->IsConnected() || link.Reconnect(module.serial))
-            sequence.ApplyDeferredReset(module.serial);
-    }
+    // A module that went away is given a bounded time to come back before this program ends, so
+    // that it is not left locked; otherwise the next program that connects it puts it back.
+    outcome.stillLocked = !sequence.AwaitReturnAndPutBack();
+    outcome.cause = sequence.FailureCause();
     outcome.succeeded = outcome.result == eUpdateSucceeded;
     outcome.resultText = CUpdateSequence::UpdateResultText(outcome.result);
     outcome.lastMessage = listener.LastMessage();
@@ -82,18 +80,26 @@ CCliUpdate::Outcome CCliUpdate::UpdateModule(CModuleLink& link, const CModuleLin
 
 void CCliUpdate::Report(const Outcome& outcome)
 {
-    mOutput.JsonLine(QJsonObject{{"event", "result"},
-                                 {"serial", outcome.serial},
-                                 {"port", outcome.path},
-                                 {"succeeded", outcome.succeeded},
-                                 {"result", outcome.result},
-                                 {"text", outcome.resultText},
-                                 {"firmware", outcome.firmware}});
-    if (!outcome.succeeded)
-        mOutput.Diagnostic(QStringLiteral("qlixctl: update of %1 failed: result %2 (%3)")
-                               .arg(outcome.serial)
-                               .arg(outcome.result)
-                               .arg(outcome.resultText));
+    QJsonObject result{{"event", "result"},           {"serial", outcome.serial},
+                       {"port", outcome.path},        {"succeeded", outcome.succeeded},
+                       {"result", outcome.result},    {"text", outcome.resultText},
+                       {"firmware", outcome.firmware}};
+    if (!outcome.cause.isEmpty())
+        result.insert("reason", outcome.cause);
+    if (outcome.stillLocked)
+        result.insert("moduleState", CUpdateSequence::StillLockedText());
+    mOutput.JsonLine(result);
+    if (outcome.succeeded)
+        return;
+    QString line = QStringLiteral("qlixctl: update of %1 failed: result %2 (%3)")
+                       .arg(outcome.serial)
+                       .arg(outcome.result)
+                       .arg(outcome.resultText);
+    if (!outcome.cause.isEmpty())
+        line += QStringLiteral("; ") + outcome.cause;
+    mOutput.Diagnostic(line);
+    if (outcome.stillLocked)
+        mOutput.Diagnostic(QStringLiteral("qlixctl: ") + CUpdateSequence::StillLockedText());
 }
 
 int CCliUpdate::UpdateOne(const QList<CModuleLink::Found>& found, const QList<CModuleLink::Found>& busy)

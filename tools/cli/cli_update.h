@@ -27,7 +27,9 @@ private:
         bool succeeded = false;
         QString resultText;
         QString lastMessage;
-        QString firmware; // the version the module reports afterwards
+        QString firmware;         // the version the module reports afterwards
+        QString cause;            // why it failed when the module went away during it
+        bool stillLocked = false; // its update state could not be put back yet
     };
 
     int CheckInput();

@@ -132,6 +132,15 @@ const std::map<std::string, Setter>& Setters()
              return v == "ok" || v == "fail" || v == "stuck0" || v == "stuck1";
          }},
         {"noreturn", [](ModuleSpec& s, const std::string& v) { return ToBool(v, &s.noReturn); }},
+        {"unplug", [](ModuleSpec& s, const std::string& v) {
+             std::string phase = v, ms;
+             s.unplugForMs = -1;
+             if (v.find(':') != std::string::npos && (!ParsePair(v, &phase, &ms) || !SetNumber(ms, &s.unplugForMs)))
+                 return false;
+             s.unplugAt = phase == "0" ? std::string() : phase;
+             return phase == "0" || phase == "transfer" || phase == "verification" || phase == "commit" ||
+                    phase == "reboot";
+         }},
         {"kcancel", [](ModuleSpec& s, const std::string& v) { return ParseKermitCancel(v, &s.kermit); }},
         {"knak", [](ModuleSpec& s, const std::string& v) { return SetNumber(v, &s.kermit.nakEvery); }},
         {"kcorrupt", [](ModuleSpec& s, const std::string& v) { return SetNumber(v, &s.kermit.corruptEvery); }},

@@ -38,6 +38,10 @@ struct ModuleSpec {
     std::string verify = "ok"; // ok, fail, stuck
     std::string commit = "ok"; // ok, fail, stuck0, stuck1
     bool noReturn = false;
+    // Pulled out once at a phase of the next update: transfer, verification, commit or reboot
+    // (the reboot's absence lasts unplugForMs instead of rebootMs); empty: never.
+    std::string unplugAt;
+    int unplugForMs = -1; // back after this many ms; -1: only by the plug command
     KermitReceiverOptions kermit;
 
     bool TwoLans() const { return type == "DRAVENIK" || type == "DRAVENIK-SDI"; }

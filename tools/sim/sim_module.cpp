@@ -533,6 +533,8 @@ uint32_t SimModule::AfterNumberWrite(uint32_t id, uint32_t oldValue, uint32_t va
     case kUpdateState:
         SetNumber(id, value, nowMs);
         if (value == 3) {
+            if (mSpec.unplugAt == "verification")
+                mUnplugAt = nowMs + mSpec.answerDelayMs;
             SetNumber(kVerifyState, SimState::kVerifying, nowMs);
             mVerifyDoneAt = mSpec.verify == "stuck" ? -1 : nowMs + mSpec.verifyMs;
         }
@@ -541,6 +543,8 @@ uint32_t SimModule::AfterNumberWrite(uint32_t id, uint32_t oldValue, uint32_t va
         if (value != 1 || mParams[kVerifyState].number != SimState::kVerified)
             return 2;
         SetNumber(kCommitProgress, 0, nowMs);
+        if (mSpec.unplugAt == "commit")
+            mUnplugAt = nowMs + mSpec.answerDelayMs;
         if (mSpec.commit == "stuck0")
             return 0;
         SetNumber(kCommitState, SimState::kCommitting, nowMs);
@@ -561,6 +565,7 @@ uint32_t SimModule::AfterNumberWrite(uint32_t id, uint32_t oldValue, uint32_t va
 void SimModule::StartFileTransfer(int64_t nowMs)
 {
     Record(nowMs, "kermit", JsonLine().Add("text", "file reception started"));
+    mKermitBytes = 0;
     mFramer.Reset();
     mKermit = std::make_unique<KermitReceiver>(
         mSpec.kermit,
@@ -579,6 +584,9 @@ void SimModule::FeedKermit(const uint8_t* data, size_t count, int64_t nowMs)
             return;
         }
         mKermit->Feed(data + i, 1, nowMs);
+        // Pulled out in the middle of the transfer, once some data has arrived.
+        if (++mKermitBytes == 4096 && mSpec.unplugAt == "transfer")
+            mUnplugAt = nowMs;
         if (mKermit->GetState() != KermitReceiver::State::eRunning)
             EndFileTransfer(nowMs);
     }
@@ -657,6 +665,26 @@ void SimModule::FinishVerification(int64_t nowMs)
     SetNumber(SimParam::kVerifyState, SimState::kVerified, nowMs);
 }
 
+bool SimModule::TakeUnplugRequest(int64_t nowMs, int* backMs)
+{
+    // The answer that started the phase goes out first.
+    if (mUnplugAt < 0 || nowMs < mUnplugAt || !mOutput.empty())
+        return false;
+    mUnplugAt = -1;
+    *backMs = mSpec.unplugForMs;
+    mSpec.unplugAt.clear();
+    return true;
+}
+
+bool SimModule::TakeUnplugAtReboot(int* backMs)
+{
+    if (mSpec.unplugAt != "reboot")
+        return false;
+    *backMs = mSpec.unplugForMs;
+    mSpec.unplugAt.clear();
+    return true;
+}
+
 bool SimModule::TakeRebootRequest(int64_t nowMs)
 {
     if (mRebootAt < 0 || nowMs < mRebootAt || !mOutput.empty())
@@ -668,6 +696,7 @@ bool SimModule::TakeRebootRequest(int64_t nowMs)
 
 void SimModule::PowerDown()
 {
+    mUnplugAt = -1;
     mFramer.Reset();
     mKermit.reset();
     mOutput.clear();
@@ -677,7 +706,7 @@ void SimModule::PowerDown()
     mDhcpOfferAt[0] = mDhcpOfferAt[1] = -1;
 }
 
-void SimModule::PowerUp(int64_t nowMs)
+void SimModule::PowerUp(int64_t nowMs, bool afterReboot)
 {
     using namespace SimParam;
     mNowMs = nowMs;
@@ -686,11 +715,13 @@ void SimModule::PowerUp(int64_t nowMs)
         SetText(kFirmwareVersion, mCommittedVersion, nowMs);
         mCommittedVersion.clear();
     }
-    SetNumber(kUpdateState, 0, nowMs);
+    if (afterReboot) {
+        SetNumber(kUpdateState, 0, nowMs);
+        SetNumber(kUploadLock, 0, nowMs);
+    }
     SetNumber(kVerifyState, SimState::kVerifyIdle, nowMs);
     SetNumber(kCommitState, SimState::kCommitIdle, nowMs);
     SetNumber(kCommitProgress, 0, nowMs);
-    SetNumber(kUploadLock, 0, nowMs);
     SetText(kVerifyFileName, "", nowMs);
     mVerifiedVersion.clear();
 }

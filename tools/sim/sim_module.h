@@ -66,8 +66,14 @@ public:
 
     // Reboot handshake with the owner of the port: true once, when the module goes away.
     bool TakeRebootRequest(int64_t nowMs);
-    // The module starts again (after a reboot or being plugged back in).
-    void PowerUp(int64_t nowMs);
+    // Pull-out fault (unplug=PHASE): true once, when the module is pulled out; backMs: when it
+    // comes back (-1: only by the plug command).
+    bool TakeUnplugRequest(int64_t nowMs, int* backMs);
+    // The same for a pull-out during the reboot, asked when the module goes away to reboot.
+    bool TakeUnplugAtReboot(int* backMs);
+    // The module starts again, after a reboot or being plugged back in. A reboot clears the
+    // update registers; power lost by a pull keeps the update state and the upload lock.
+    void PowerUp(int64_t nowMs, bool afterReboot = true);
     void PowerDown();
 
     const ModuleSpec& Spec() const { return mSpec; }
@@ -131,6 +137,8 @@ private:
     int64_t mVerifyDoneAt = -1;
     int64_t mCommitStartedAt = -1;
     int64_t mRebootAt = -1;
+    int64_t mUnplugAt = -1;
+    size_t mKermitBytes = 0;
     std::string mVerifiedVersion;
     std::string mCommittedVersion;
 };

@@ -113,7 +113,8 @@ bool Simulator::Plug(Entry& e, int64_t nowMs, std::string* error)
     e.plugged = true;
     e.plugAt = -1;
     e.pending.clear();
-    e.module->PowerUp(nowMs);
+    e.module->PowerUp(nowMs, e.rebooting);
+    e.rebooting = false;
     mTranscript.Record(nowMs, e.module->Spec().serial, "plug",
                        JsonLine().Add("path", e.port.SlavePath()).Add("fw", e.module->Spec().firmware));
     std::fprintf(stderr, "qlix-sim: %s (%s) at %s -> %s\n", e.module->Spec().serial.c_str(),
@@ -171,10 +172,20 @@ void Simulator::ServiceModule(Entry& e, int64_t nowMs, bool readable)
     e.pending += e.module->TakeOutput(nowMs);
     FlushOutput(e);
     SaveUploads(e, filesBefore);
+    int backMs = -1;
+    if (e.module->TakeUnplugRequest(nowMs, &backMs)) {
+        Unplug(e, nowMs, "fault");
+        e.plugAt = backMs >= 0 ? nowMs + backMs : -1;
+        return;
+    }
     if (e.module->TakeRebootRequest(nowMs)) {
         Unplug(e, nowMs, "reboot");
-        if (!e.module->Spec().noReturn)
+        if (e.module->TakeUnplugAtReboot(&backMs))
+            e.plugAt = backMs >= 0 ? nowMs + backMs : -1;
+        else if (!e.module->Spec().noReturn)
             e.plugAt = nowMs + e.module->Spec().rebootMs;
+        // A module that never finishes its reboot is only back by the plug command, as after a pull.
+        e.rebooting = e.plugAt >= 0;
     }
 }
 
