@@ -539,6 +539,22 @@ Die Aktualisierung dauert etwa 30 Sekunden und erfordert einen Neustart.</transl
         <source>LAN disconnected</source>
         <translation>LAN getrennt</translation>
     </message>
+    <message>
+        <source>The module is still locked for updates; it is released when it is connected again</source>
+        <translation>Das Modul ist weiterhin für Updates gesperrt; die Sperre wird aufgehoben, sobald es wieder verbunden ist</translation>
+    </message>
+    <message>
+        <source>the module was disconnected during transfer</source>
+        <translation>die Verbindung zum Modul wurde während der Übertragung getrennt</translation>
+    </message>
+    <message>
+        <source>the module was disconnected during verification</source>
+        <translation>die Verbindung zum Modul wurde während der Prüfung getrennt</translation>
+    </message>
+    <message>
+        <source>the module was disconnected during commit</source>
+        <translation>die Verbindung zum Modul wurde während der Übernahme getrennt</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowUi</name>

@@ -539,6 +539,22 @@ La mise à jour dure environ 30 secondes et nécessite un redémarrage.</transla
         <source>LAN disconnected</source>
         <translation>LAN déconnecté</translation>
     </message>
+    <message>
+        <source>The module is still locked for updates; it is released when it is connected again</source>
+        <translation>Le module reste verrouillé pour les mises à jour ; il sera libéré à sa prochaine connexion</translation>
+    </message>
+    <message>
+        <source>the module was disconnected during transfer</source>
+        <translation>le module a été déconnecté pendant le transfert</translation>
+    </message>
+    <message>
+        <source>the module was disconnected during verification</source>
+        <translation>le module a été déconnecté pendant la vérification</translation>
+    </message>
+    <message>
+        <source>the module was disconnected during commit</source>
+        <translation>le module a été déconnecté pendant la validation</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowUi</name>
