@@ -2,7 +2,7 @@
 
 #include "app_if.h"
 #include "cmd_engine.h"
-#include "module_display_name.h"
+#include "module_type.h"
 #include "serial_if.h"
 #include "update_listener_if.h"
 
