@@ -4,6 +4,7 @@
 #include "main_window.h"
 
 #include "confirm_box.h"
+#include "log_categories.h"
 #include "module_type.h"
 #include "update_sequence.h"
 
@@ -89,7 +90,7 @@ void MainWindow::PostThreadDone()
 void MainWindow::UpdatePushButtonChanged()
 {
     if (UpdateBusy() || !mUpdateThreads.isEmpty()) {
-        qDebug() << "UpdatePushButtonChanged ignored: update in progress";
+        qCDebug(lcUpdate) << "UpdatePushButtonChanged ignored: update in progress";
         return;
     }
     if (!mCmdEngine) {
@@ -146,7 +147,8 @@ void MainWindow::ShowUpdatingPage()
     // The module is busy with its update: its page shows the look of a module not connected.
     const int type = mCmdEngine->GetModuleId();
     if (!IsModuleType(type)) {
-        qDebug().noquote() << QString("Unhandled moduleId of type %1 in MainWindow::UpdatePushButtonChanged").arg(type);
+        qCDebug(lcUpdate).noquote()
+            << QString("Unhandled moduleId of type %1 in MainWindow::UpdatePushButtonChanged").arg(type);
         return;
     }
     mConnected = false;

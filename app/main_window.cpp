@@ -2,6 +2,7 @@
 
 #include "app_if.h"
 #include "linux_if.h"
+#include "log_categories.h"
 #include "qlix.h"
 #include "qlix_ip.h"
 #include "queued_call_handoff.h"
@@ -582,7 +583,7 @@ void MainWindow::DiscoverModule()
         return;
     }
     if (!mCmdEngine) {
-        qDebug("DiscoverModule exit: No mCmdEngine");
+        qCDebug(lcWindow, "DiscoverModule exit: No mCmdEngine");
         return;
     }
     DisconnectModule();

@@ -1,6 +1,7 @@
 #include "cmd_engine.h"
 
 #include "app_if.h"
+#include "log_categories.h"
 #include "param_ids.h"
 #include "serial_if.h"
 
@@ -114,7 +115,7 @@ int CCmdEngine::Connect()
         mModuleId.store(ModuleTypeOf(name));
         QString systemName;
         if (GetSystemName(systemName) != ePktOk)
-            qDebug() << "Could not get name from module";
+            qCDebug(lcProtocol) << "Could not get name from module";
         mConnected.store(true);
     }
     // Signalled after the lock is released: the receivers may talk to the module themselves.
@@ -218,7 +219,7 @@ int CCmdEngine::SetNetworkConfig(eNetIf_t netIf, const QString& address, const Q
     if (result == ePktOk)
         result = SetIpMode(netIf, kStaticIpMode);
     if (result != ePktOk) {
-        qDebug() << "Network configuration failed";
+        qCDebug(lcProtocol) << "Network configuration failed";
         return result;
     }
     unsigned applyCount = 0;

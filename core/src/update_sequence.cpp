@@ -2,6 +2,7 @@
 
 #include "app_if.h"
 #include "cmd_engine.h"
+#include "log_categories.h"
 #include "module_type.h"
 #include "serial_if.h"
 #include "update_listener_if.h"
@@ -143,7 +144,7 @@ void CUpdateSequence::Release()
 int CUpdateSequence::Begin(const QString& connectedSerialNumber)
 {
     if (mUpdating.load()) {
-        qDebug() << "UpdatePushButtonChanged ignored: update in progress";
+        qCDebug(lcUpdate) << "UpdatePushButtonChanged ignored: update in progress";
         return kIgnored;
     }
     if (!mEngine->IsConnected())
@@ -431,7 +432,7 @@ void CUpdateSequence::DisconnectModule()
 void CUpdateSequence::RunReconnect()
 {
     if (mUpdateFinished.load() || !mRebootPending.load()) {
-        qDebug() << "ReconnectThread Aborted";
+        qCDebug(lcUpdate) << "ReconnectThread Aborted";
         return;
     }
     mListener->ResetUpdateProgress(2);
@@ -499,7 +500,7 @@ void CUpdateSequence::WaitForModuleReturn()
         Message(message);
     }
     mUpdateResult.store(eUpdateReconnectFailed);
-    qDebug().noquote() << QString("  Update not completed.  Waited %1 seconds.").arg(waited);
+    qCDebug(lcUpdate).noquote() << QString("  Update not completed.  Waited %1 seconds.").arg(waited);
 }
 
 // ---------------------------------------------------------------------------------------------
