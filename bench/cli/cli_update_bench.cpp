@@ -2,17 +2,14 @@
 // module's update measured on the same simulator just before (1.0 means the updates overlap
 // completely). Module timings are shortened; the sequence's own waits are unchanged.
 
-#include "cli_runner.h"
 #include "sim_fixture.h"
+#include "timed_cli_run.h"
 #include "ylos_image.h"
 
-#include <QCoreApplication>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -22,20 +19,13 @@ const std::string kQuick = ",verifyms=300,commitms=1200,rebootms=1500";
 
 QString WriteImage(const QTemporaryDir& dir, const std::string& version)
 {
-    const std::vector<uint8_t> image = MakeYlosImage(version, std::vector<uint8_t>(64 * 1024, 0x5a));
     const QString path = dir.filePath(QString::fromStdString(version + ".ylos"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write(reinterpret_cast<const char*>(image.data()), qint64(image.size()));
-    return path;
+    return WriteYlosImage(path.toStdString(), version, std::vector<uint8_t>(64 * 1024, 0x5a)) ? path : QString();
 }
 
 double Seconds(const QStringList& args, bool& ok)
 {
-    const auto start = std::chrono::steady_clock::now();
-    ok = RunCli(args, 300000).exitCode == 0;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return TimedCliRun(args, 300000, ok);
 }
 
 void BM_UpdateAll(benchmark::State& state)
@@ -72,12 +62,3 @@ void BM_UpdateAll(benchmark::State& state)
 BENCHMARK(BM_UpdateAll)->Arg(1)->Arg(4)->Arg(8)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
