@@ -29,17 +29,11 @@ namespace {
 const char kZorSerial[] = "10000001";
 const char kZarnSerial[] = "10000002";
 
+using WindowDriver::MenuAction;
+
 QString Sim(SimFixture& sim, const char* serial, const char* param)
 {
     return QString::fromStdString(sim.GetParam(serial, param));
-}
-
-QAction* MenuAction(MainWindow& window, const QString& text)
-{
-    for (QAction* action : window.menuBar()->findChildren<QAction*>())
-        if (action->text() == text)
-            return action;
-    return nullptr;
 }
 
 } // namespace
