@@ -59,7 +59,14 @@ add_custom_target(qlix_desktop_icons ALL DEPENDS ${QLIX_ICON_FILES})
 # ---------------------------------------------------------------------------------------------
 # qlix_app_forms: the combo box class the forms use and the compiled-in images. Kept apart from
 # the window logic so the form and resource test builds on its own.
-file(GLOB QLIX_APP_FORMS CONFIGURE_DEPENDS ${QLIX_APP_DIR}/forms/*.ui)
+set(QLIX_APP_FORMS
+  ${QLIX_APP_DIR}/forms/main_window_ui.ui
+  ${QLIX_APP_DIR}/forms/qlix_about_ui.ui
+  ${QLIX_APP_DIR}/forms/unknown_ui.ui
+  ${QLIX_APP_DIR}/forms/vark_ui.ui
+  ${QLIX_APP_DIR}/forms/zarn_hdmi_ui.ui
+  ${QLIX_APP_DIR}/forms/zarn_sdi_ui.ui
+  ${QLIX_APP_DIR}/forms/zor_link_ui.ui)
 add_library(qlix_app_forms STATIC ${QLIX_APP_DIR}/ylo_combo_box.cpp ${QLIX_APP_DIR}/ylo_combo_box.h)
 set_target_properties(qlix_app_forms PROPERTIES AUTOMOC ON POSITION_INDEPENDENT_CODE ON)
 target_include_directories(qlix_app_forms PUBLIC ${QLIX_APP_DIR})
@@ -74,13 +81,33 @@ qt_add_resources(qlix_app_forms qlix_images
   FILES ${QLIX_IMAGE_FILES})
 
 # ---------------------------------------------------------------------------------------------
-# The application library: all of app/*.cpp except main.cpp (new files are picked up on the next
-# configure); the forms are found by AUTOUIC in app/forms.
-file(GLOB QLIX_APP_SOURCES CONFIGURE_DEPENDS ${QLIX_APP_DIR}/*.cpp ${QLIX_APP_DIR}/*.h)
-list(REMOVE_ITEM QLIX_APP_SOURCES ${QLIX_APP_DIR}/main.cpp ${QLIX_APP_DIR}/ylo_combo_box.cpp
-     ${QLIX_APP_DIR}/ylo_combo_box.h)
-
-add_library(qlix_app_lib STATIC ${QLIX_APP_SOURCES} ${QLIX_APP_FORMS})
+# The application library: everything of the window but main.cpp; the forms are found by AUTOUIC
+# in app/forms.
+add_library(qlix_app_lib STATIC
+  ${QLIX_APP_DIR}/command_line.cpp ${QLIX_APP_DIR}/command_line.h
+  ${QLIX_APP_DIR}/confirm_box.cpp ${QLIX_APP_DIR}/confirm_box.h
+  ${QLIX_APP_DIR}/device_page.cpp ${QLIX_APP_DIR}/device_page.h
+  ${QLIX_APP_DIR}/dhcp_thread.cpp ${QLIX_APP_DIR}/dhcp_thread.h
+  ${QLIX_APP_DIR}/discover_thread.cpp ${QLIX_APP_DIR}/discover_thread.h
+  ${QLIX_APP_DIR}/firmware_update.cpp
+  ${QLIX_APP_DIR}/help_menu.cpp
+  ${QLIX_APP_DIR}/main_window.cpp ${QLIX_APP_DIR}/main_window.h
+  ${QLIX_APP_DIR}/module_admin.cpp
+  ${QLIX_APP_DIR}/network_config.cpp
+  ${QLIX_APP_DIR}/network_status.cpp
+  ${QLIX_APP_DIR}/page_refresh.cpp
+  ${QLIX_APP_DIR}/page_slots.cpp
+  ${QLIX_APP_DIR}/qlix_about.cpp ${QLIX_APP_DIR}/qlix_about.h
+  ${QLIX_APP_DIR}/reconnect_thread.cpp ${QLIX_APP_DIR}/reconnect_thread.h
+  ${QLIX_APP_DIR}/settings_file.cpp
+  ${QLIX_APP_DIR}/single_application.cpp ${QLIX_APP_DIR}/single_application.h
+  ${QLIX_APP_DIR}/status_poll_backoff.cpp ${QLIX_APP_DIR}/status_poll_backoff.h
+  ${QLIX_APP_DIR}/update_cleanup_thread.cpp ${QLIX_APP_DIR}/update_cleanup_thread.h
+  ${QLIX_APP_DIR}/update_firmware_thread.cpp ${QLIX_APP_DIR}/update_firmware_thread.h
+  ${QLIX_APP_DIR}/update_listener.cpp ${QLIX_APP_DIR}/update_listener.h
+  ${QLIX_APP_DIR}/update_worker_thread.cpp ${QLIX_APP_DIR}/update_worker_thread.h
+  ${QLIX_APP_DIR}/window_language.cpp ${QLIX_APP_DIR}/window_language.h
+  ${QLIX_APP_FORMS})
 set_target_properties(qlix_app_lib PROPERTIES
   AUTOMOC ON
   AUTOUIC ON
@@ -89,8 +116,6 @@ set_target_properties(qlix_app_lib PROPERTIES
 # The generated ui_*.h headers are part of the library's interface (main_window.h includes them).
 target_include_directories(qlix_app_lib PUBLIC ${QLIX_APP_DIR}
   $<BUILD_INTERFACE:${CMAKE_CURRENT_BINARY_DIR}/qlix_app_lib_autogen/include>)
-# The generated form headers are part of the library's interface (the window holds its forms).
-target_include_directories(qlix_app_lib PUBLIC ${CMAKE_CURRENT_BINARY_DIR}/qlix_app_lib_autogen/include)
 target_link_libraries(qlix_app_lib PUBLIC qlix_app_forms Qt6::Widgets Qt6::Network qlix_core qlix_platform)
 qlix_warnings(qlix_app_lib)
 # The Help menu falls back on the manuals the package installs.
@@ -101,8 +126,7 @@ target_compile_definitions(qlix_app_lib PRIVATE
 # Translations: app/translations/qlixconfig_<language>.ts compiled by lrelease and compiled into
 # the resources under ":/i18n". English is the source language and has no file. The .ts files are
 # refreshed from the sources by app/translations/update_ts.sh.
-find_package(Qt6 REQUIRED COMPONENTS LinguistTools)
-file(GLOB QLIX_TS_FILES CONFIGURE_DEPENDS ${QLIX_APP_DIR}/translations/*.ts)
+set(QLIX_TS_FILES ${QLIX_APP_DIR}/translations/qlixconfig_de.ts ${QLIX_APP_DIR}/translations/qlixconfig_fr.ts)
 set_source_files_properties(${QLIX_TS_FILES} PROPERTIES OUTPUT_LOCATION ${CMAKE_CURRENT_BINARY_DIR}/i18n)
 qt_add_lrelease(qlix_app_lib TS_FILES ${QLIX_TS_FILES} QM_FILES_OUTPUT_VARIABLE QLIX_QM_FILES
   OPTIONS -silent)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "module_type.h"
+
 #include <QString>
 
 class QComboBox;
@@ -67,7 +69,7 @@ struct DevicePage {
     QLabel* imageUnknownNameLabel = nullptr;  // Unknown page only
     QLabel* imageUSBStatusLabel = nullptr;
 
-    bool isUnknown() const { return type == 0; }
+    bool isUnknown() const { return type == eModuleUnknown; }
     bool hasMedia() const { return media.exists(); }
 };
 

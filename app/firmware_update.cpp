@@ -4,7 +4,8 @@
 #include "main_window.h"
 
 #include "confirm_box.h"
-#include "module_display_name.h"
+#include "log_categories.h"
+#include "module_type.h"
 #include "update_sequence.h"
 
 #include <QDebug>
@@ -65,8 +66,7 @@ void MainWindow::DisplayUpdateConfirmDialog(QString title, QString message)
 
 void MainWindow::DisplayRebootDialog()
 {
-    const QString name =
-        mCmdEngine ? ModuleDisplayName(CCmdEngine::sModuleNameMap.value(mCmdEngine->GetModuleId())) : QString();
+    const QString name = mCmdEngine ? ModuleDisplayName(ModuleTypeName(mCmdEngine->GetModuleId())) : QString();
     QMessageBox box(QMessageBox::Warning, name, tr("The ") + name + tr(" must now reboot."), QMessageBox::NoButton,
                     this);
     QPushButton* reboot = box.addButton(tr("&Reboot"), QMessageBox::AcceptRole);
@@ -90,7 +90,7 @@ void MainWindow::PostThreadDone()
 void MainWindow::UpdatePushButtonChanged()
 {
     if (UpdateBusy() || !mUpdateThreads.isEmpty()) {
-        qDebug() << "UpdatePushButtonChanged ignored: update in progress";
+        qCDebug(lcUpdate) << "UpdatePushButtonChanged ignored: update in progress";
         return;
     }
     if (!mCmdEngine) {
@@ -151,8 +151,9 @@ void MainWindow::ShowUpdatingPage()
 {
     // The module is busy with its update: its page shows the look of a module not connected.
     const int type = mCmdEngine->GetModuleId();
-    if (type < 0 || type > 4) {
-        qDebug().noquote() << QString("Unhandled moduleId of type %1 in MainWindow::UpdatePushButtonChanged").arg(type);
+    if (!IsModuleType(type)) {
+        qCDebug(lcUpdate).noquote()
+            << QString("Unhandled moduleId of type %1 in MainWindow::UpdatePushButtonChanged").arg(type);
         return;
     }
     mConnected = false;

@@ -36,10 +36,10 @@ static QString ManualFile(int type, const QString& dir)
 {
     const QString prefix = QString("%1/YLO").arg(dir);
     switch (type) {
-    case 2:
+    case eModuleVark:
         return QString("%1_VARK_manual_v1.0.pdf").arg(prefix);
-    case 3:
-    case 4:
+    case eModuleZarnHdmi:
+    case eModuleZarnSdi:
         return QString("%1_ZARN-HDMI_and_SDI_Manual_v1.0.pdf").arg(prefix);
     default:
         return QString("%1_Zor-Link_manual_v1.0.pdf").arg(prefix);
@@ -53,7 +53,7 @@ QString MainWindow::InstalledManualDir()
 
 QString MainWindow::ManualPath() const
 {
-    const int type = mCmdEngine ? mCmdEngine->GetModuleId() : 0;
+    const int type = mCmdEngine ? mCmdEngine->GetModuleId() : int(eModuleUnknown);
     const QString local =
         ManualFile(type, QString("%1/documentation").arg(mAppIF ? mAppIF->GetCurrentDir() : QString()));
     if (QFileInfo::exists(local) || mInstalledManualDir.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "app_if.h"
 #include "linux_if.h"
+#include "log_categories.h"
 #include "qlix.h"
 #include "qlix_ip.h"
 #include "queued_call_handoff.h"
@@ -30,9 +31,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     LoadSettings();
     BuildMainForm();
 
-    if (mModuleType != 0) {
-        ShowPageForType(0);
-        mModuleType = 0;
+    if (mModuleType != eModuleUnknown) {
+        ShowPageForType(eModuleUnknown);
+        mModuleType = eModuleUnknown;
     }
     UpdateControls();
 
@@ -126,7 +127,7 @@ void MainWindow::CreateMenus()
 {
     QMenu* fileMenu = menuBar()->addMenu(tr("&File"));
     QAction* revertAction = fileMenu->addAction(tr("&Revert to Factory Settings"));
-    revertAction->setStatusTip(tr("Save device settings to file"));
+    revertAction->setStatusTip(tr("Revert all the module's settings to factory defaults"));
     connect(revertAction, &QAction::triggered, this, &MainWindow::Revert);
     QAction* saveAction = fileMenu->addAction(tr("&Save Settings..."));
     saveAction->setStatusTip(tr("Save the module's network settings to a file"));
@@ -274,11 +275,11 @@ void MainWindow::ConnectThreads()
 
 void MainWindow::BuildPages()
 {
-    BuildPage(1, "ZorLink", ui.mZorLinkWidget, mZorLinkUi);
-    BuildPage(2, "Vark", ui.mVarkWidget, mVarkUi);
-    BuildPage(3, "ZarnHdmi", ui.mZarnHdmiWidget, mZarnHdmiUi);
-    BuildPage(4, "ZarnSdi", ui.mZarnSdiWidget, mZarnSdiUi);
-    BuildPage(0, "Unknown", ui.mUnknownWidget, mUnknownUi);
+    BuildPage(eModuleZorLink, "ZorLink", ui.mZorLinkWidget, mZorLinkUi);
+    BuildPage(eModuleVark, "Vark", ui.mVarkWidget, mVarkUi);
+    BuildPage(eModuleZarnHdmi, "ZarnHdmi", ui.mZarnHdmiWidget, mZarnHdmiUi);
+    BuildPage(eModuleZarnSdi, "ZarnSdi", ui.mZarnSdiWidget, mZarnSdiUi);
+    BuildPage(eModuleUnknown, "Unknown", ui.mUnknownWidget, mUnknownUi);
 }
 
 template <class Ui> void MainWindow::BuildPage(int type, const char* slotPrefix, QWidget* container, Ui& form)
@@ -456,9 +457,9 @@ void MainWindow::SelectDevice(int index)
     mSelectedEntry = index;
     if (index >= 0) {
         ConnectToModule(ui.mGlobalDeviceComboBox->itemData(index).toInt());
-    } else if (mModuleType != 5) {
-        ShowPageForType(0);
-        mModuleType = 5;
+    } else if (mModuleType != eModuleNone) {
+        ShowPageForType(eModuleUnknown);
+        mModuleType = eModuleNone;
     }
     UpdateControls();
 }
@@ -519,12 +520,12 @@ void MainWindow::ChangeModuleType()
     delete mDevice;
     mDevice = nullptr;
     const int type = mCmdEngine->GetModuleId();
-    if (unsigned(type) > 4) {
+    if (!IsModuleType(type)) {
         QMessageBox::warning(this, tr("YLO Qlix-Setup"),
                              tr("MainWindow::ChangeModuleType(): Unknown module ID:\n%1.").arg(type), QMessageBox::Ok);
         return;
     }
-    if (type >= 3)
+    if (HasMediaLan(type))
         mDevice = new CQlixIP(mCmdEngine);
     else
         mDevice = new CQlix(mCmdEngine);
@@ -589,7 +590,7 @@ void MainWindow::DiscoverModule()
         return;
     }
     if (!mCmdEngine) {
-        qDebug("DiscoverModule exit: No mCmdEngine");
+        qCDebug(lcWindow, "DiscoverModule exit: No mCmdEngine");
         return;
     }
     DisconnectModule();

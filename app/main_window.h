@@ -171,7 +171,7 @@ private:
     static constexpr int kStatusLineMargin = 4;  // below it, to the window's edge
 
     // Page refresh and status polling.
-    static int PageIndex(int type) { return (type >= 1 && type <= 4) ? type : 0; }
+    static int PageIndex(int type) { return IsModuleType(type) ? type : eModuleUnknown; }
     DevicePage& PageOf(int type) { return mPages[PageIndex(type)]; }
     void RefreshPage(DevicePage& page);
     bool RefreshUnknownPageHeader(DevicePage& page);
@@ -180,7 +180,6 @@ private:
     void RefreshEnabledStates(DevicePage& page);
     void RefreshStatus();
     void NotePollOutcome();
-    QString ModuleTypeName(int type) const;
 
     // Reading of the network values into the device model and their display.
     void GetParameterValuesQlix();
@@ -221,7 +220,7 @@ public:
     CAppIF* mAppIF = nullptr;
     CDeviceIF* mDevice = nullptr;
     QSplashScreen* mSplash = nullptr;
-    int mModuleType = 5;
+    int mModuleType = eModuleNone;
     bool mConnected = false;
     QTimer* mStatusTimer = nullptr;
     QTimer* mUpdateTimer = nullptr;
@@ -276,7 +275,7 @@ public:
     UpdateCleanupThread mUpdateCleanupThread;
 
 private:
-    std::array<DevicePage, 5> mPages; // indexed by module type; 0 is the Unknown page
+    std::array<DevicePage, kModuleTypeCount> mPages; // indexed by module type; eModuleUnknown is the Unknown page
     QAction* mCutAction = nullptr;
     QAction* mCopyAction = nullptr;
     QAction* mPasteAction = nullptr;

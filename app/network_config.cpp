@@ -5,7 +5,7 @@
 #include "address_checks.h"
 #include "confirm_box.h"
 #include "dhcp_wait.h"
-#include "module_display_name.h"
+#include "module_type.h"
 
 #include <QComboBox>
 #include <QDesktopServices>

@@ -3,7 +3,7 @@
 #include "main_window.h"
 
 #include "app_if.h"
-#include "module_display_name.h"
+#include "module_type.h"
 #include "qlix.h"
 #include "qlix_ip.h"
 
@@ -58,11 +58,6 @@ void ClearNetworkFields(NetworkTab& tab)
 }
 
 } // namespace
-
-QString MainWindow::ModuleTypeName(int type) const
-{
-    return CCmdEngine::sModuleNameMap.value(type);
-}
 
 void MainWindow::RefreshPage(DevicePage& page)
 {
@@ -190,7 +185,7 @@ void MainWindow::RefreshStatus()
 
     DevicePage& page = PageOf(mModuleType);
     mPollTimedOut = false;
-    if (mModuleType == 3 || mModuleType == 4)
+    if (HasMediaLan(mModuleType))
         GetParameterValuesQlixIP();
     GetParameterValuesQlix();
     NotePollOutcome();

@@ -1,5 +1,7 @@
 #include "single_application.h"
 
+#include "log_categories.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalServer>
@@ -47,8 +49,8 @@ void SingleApplication::StartServer()
     mServer = new QLocalServer(this);
     mServer->setSocketOptions(QLocalServer::UserAccessOption);
     if (!mServer->listen(mSocketPath)) {
-        qWarning("SingleApplication: cannot listen on %s: %s", qPrintable(mSocketPath),
-                 qPrintable(mServer->errorString()));
+        qCWarning(lcWindow, "SingleApplication: cannot listen on %s: %s", qPrintable(mSocketPath),
+                  qPrintable(mServer->errorString()));
         return;
     }
     connect(mServer, &QLocalServer::newConnection, this, &SingleApplication::ReadMessage);

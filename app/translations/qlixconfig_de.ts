@@ -90,10 +90,6 @@
         <translation>Auf &amp;Werkseinstellungen zurücksetzen</translation>
     </message>
     <message>
-        <source>Save device settings to file</source>
-        <translation>Geräteeinstellungen in Datei speichern</translation>
-    </message>
-    <message>
         <source>&amp;Save Settings...</source>
         <translation>Einstellungen &amp;speichern...</translation>
     </message>
@@ -554,6 +550,10 @@ Die Aktualisierung dauert etwa 30 Sekunden und erfordert einen Neustart.</transl
     <message>
         <source>the module was disconnected during commit</source>
         <translation>die Verbindung zum Modul wurde während der Übernahme getrennt</translation>
+    </message>
+    <message>
+        <source>Revert all the module&apos;s settings to factory defaults</source>
+        <translation>Setzt alle Einstellungen des Moduls auf die Werkseinstellungen zurück</translation>
     </message>
 </context>
 <context>

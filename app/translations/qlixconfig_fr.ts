@@ -90,10 +90,6 @@
         <translation>Rétablir les paramètres d&apos;&amp;usine</translation>
     </message>
     <message>
-        <source>Save device settings to file</source>
-        <translation>Enregistrer les paramètres de l&apos;appareil dans un fichier</translation>
-    </message>
-    <message>
         <source>&amp;Save Settings...</source>
         <translation>&amp;Enregistrer les paramètres...</translation>
     </message>
@@ -554,6 +550,10 @@ La mise à jour dure environ 30 secondes et nécessite un redémarrage.</transla
     <message>
         <source>the module was disconnected during commit</source>
         <translation>le module a été déconnecté pendant la validation</translation>
+    </message>
+    <message>
+        <source>Revert all the module&apos;s settings to factory defaults</source>
+        <translation>Rétablit tous les réglages d&apos;usine du module</translation>
     </message>
 </context>
 <context>

@@ -2,16 +2,14 @@
 // and the UPnP switch of 1, 4 and 8 simulated modules (each iteration alternates between two
 // plans, so every run writes), and of applying the same plan again (reads only, nothing written).
 
-#include "cli_runner.h"
 #include "sim_fixture.h"
+#include "timed_cli_run.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -37,10 +35,7 @@ QString WritePlan(const QTemporaryDir& dir, int modules, int variant)
 
 double Seconds(const QStringList& args, bool& ok)
 {
-    const auto start = std::chrono::steady_clock::now();
-    const CliRun run = RunCli(args, 120000);
-    ok = run.exitCode == 0;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return TimedCliRun(args, 120000, ok);
 }
 
 void BM_ApplyPlan(benchmark::State& state)
@@ -77,12 +72,3 @@ void BM_ApplyPlan(benchmark::State& state)
 BENCHMARK(BM_ApplyPlan)->Arg(1)->Arg(4)->Arg(8)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -4,17 +4,14 @@
 // Also the wall time of one `qlixctl update` of a 1 MiB image of random bytes with the module's
 // verification, commit and reboot times at zero, the module answering block check 1 or 3.
 
-#include "cli_runner.h"
 #include "sim_fixture.h"
+#include "timed_cli_run.h"
 #include "ylos_image.h"
 
-#include <QCoreApplication>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <random>
 #include <string>
 #include <vector>
@@ -26,20 +23,13 @@ const std::string kQuick = ",verifyms=300,commitms=1200,rebootms=1500";
 QString WriteImage(const QTemporaryDir& dir, const std::string& version,
                    const std::vector<uint8_t>& payload = std::vector<uint8_t>(64 * 1024, 0x5a))
 {
-    const std::vector<uint8_t> image = MakeYlosImage(version, payload);
     const QString path = dir.filePath(QString::fromStdString(version + ".ylos"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write(reinterpret_cast<const char*>(image.data()), qint64(image.size()));
-    return path;
+    return WriteYlosImage(path.toStdString(), version, payload) ? path : QString();
 }
 
 double Seconds(const QStringList& args, bool& ok)
 {
-    const auto start = std::chrono::steady_clock::now();
-    ok = RunCli(args, 300000).exitCode == 0;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return TimedCliRun(args, 300000, ok);
 }
 
 void BM_UpdateAll(benchmark::State& state)
@@ -108,12 +98,3 @@ void BM_UpdateBlockCheck(benchmark::State& state)
 BENCHMARK(BM_UpdateBlockCheck)->Arg(1)->Arg(3)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

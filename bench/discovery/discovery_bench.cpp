@@ -11,8 +11,6 @@
 #include "linux_serial_if.h"
 #include "sim_fixture.h"
 
-#include <QCoreApplication>
-
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -126,12 +124,3 @@ void BM_StatusRefreshTwoLan(benchmark::State& state)
 BENCHMARK(BM_StatusRefreshTwoLan)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,6 +1,7 @@
 #include "cmd_engine.h"
 
 #include "app_if.h"
+#include "log_categories.h"
 #include "param_ids.h"
 #include "serial_if.h"
 
@@ -11,8 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-QMap<int, QString> CCmdEngine::sModuleNameMap;
-
 namespace {
 
 constexpr unsigned kHighestProtocolVersion = 2;
@@ -20,20 +19,10 @@ constexpr int kStaticIpMode = 2;
 
 QMap<int, QString> BuildModuleNameMap()
 {
-    return QMap<int, QString>{
-        {0, QStringLiteral("Unknown")},  {1, QStringLiteral("ZORLINK")},      {2, QStringLiteral("VARK")},
-        {3, QStringLiteral("DRAVENIK")}, {4, QStringLiteral("DRAVENIK-SDI")},
-    };
-}
-
-// The module type id of an identity name: exact, case-sensitive, first match in id order.
-int LookupModuleId(const QString& name)
-{
-    for (auto it = CCmdEngine::sModuleNameMap.cbegin(); it != CCmdEngine::sModuleNameMap.cend(); ++it) {
-        if (it.value() == name)
-            return it.key();
-    }
-    return 0;
+    QMap<int, QString> names;
+    for (int type = eModuleUnknown; type < kModuleTypeCount; ++type)
+        names.insert(type, ModuleTypeName(type));
+    return names;
 }
 
 // Releases a request's payload however the transaction ends.
@@ -57,16 +46,13 @@ std::string CutAtNul(const std::string& bytes)
 
 } // namespace
 
+const QMap<int, QString> CCmdEngine::sModuleNameMap = BuildModuleNameMap();
+
 CCmdEngine::CCmdEngine(CSerialIF* serial, CErrorReportIF* errorReport, CAppIF* appIF, int moduleId, QObject* parent)
     : QObject(parent), mSerial(serial), mErrorReport(errorReport), mAppIF(appIF),
       mProtocol(serial, static_cast<CProgressIF*>(this), nullptr), mModuleId(moduleId)
 {
     qRegisterMetaType<CCmdEngine::eNetIf_t>("CCmdEngine::eNetIf_t");
-    // The table's content never changes; skipping an identical assignment keeps engines that are
-    // built while another engine's worker reads the table free of a write.
-    const QMap<int, QString> names = BuildModuleNameMap();
-    if (sModuleNameMap != names)
-        sModuleNameMap = names;
     connect(&mProtocol, &CCommProtocol::CommandProtocol, this, &CCmdEngine::DebugCommandProtocol);
     if (mAppIF)
         mAppIF->EmitChangeModuleType();
@@ -126,10 +112,10 @@ int CCmdEngine::Connect()
         QString name;
         if (GetModuleName(name) != ePktOk)
             return eConnectNoResponse;
-        mModuleId.store(LookupModuleId(name));
+        mModuleId.store(ModuleTypeOf(name));
         QString systemName;
         if (GetSystemName(systemName) != ePktOk)
-            qDebug() << "Could not get name from module";
+            qCDebug(lcProtocol) << "Could not get name from module";
         mConnected.store(true);
     }
     // Signalled after the lock is released: the receivers may talk to the module themselves.
@@ -150,7 +136,7 @@ int CCmdEngine::GetModuleName(QString& name)
     auto lock = LockTransactions();
     if (mProtocol.GetProtocolVersion() == 1) {
         // Modules that speak only version 1 are ZorLink modules and do not know "HURU".
-        name = sModuleNameMap.value(1);
+        name = ModuleTypeName(eModuleZorLink);
         return ePktOk;
     }
     std::string reply;
@@ -233,7 +219,7 @@ int CCmdEngine::SetNetworkConfig(eNetIf_t netIf, const QString& address, const Q
     if (result == ePktOk)
         result = SetIpMode(netIf, kStaticIpMode);
     if (result != ePktOk) {
-        qDebug() << "Network configuration failed";
+        qCDebug(lcProtocol) << "Network configuration failed";
         return result;
     }
     unsigned applyCount = 0;
@@ -250,7 +236,7 @@ int CCmdEngine::IsUpdateAllowed(bool& allowed)
     int result = GetModuleName(name);
     if (result != ePktOk)
         return result;
-    if (name != sModuleNameMap.value(2)) {
+    if (name != ModuleTypeName(eModuleVark)) {
         allowed = true;
         return ePktOk;
     }

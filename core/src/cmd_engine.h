@@ -1,6 +1,8 @@
 #pragma once
 
 #include "comm_protocol.h"
+#include "module_states.h"
+#include "module_type.h"
 #include "progress_if.h"
 
 #include <QMap>
@@ -42,8 +44,8 @@ public:
         eConnectUnknownDevice = 6,
     };
 
-    // Module type id -> the name the module reports in its identity response.
-    static QMap<int, QString> sModuleNameMap;
+    // Module type id -> the name the module reports in its identity response (the ModuleType table).
+    static const QMap<int, QString> sModuleNameMap;
 
     CCmdEngine(CSerialIF* serial, CErrorReportIF* errorReport, CAppIF* appIF, int moduleId, QObject* parent = nullptr);
     ~CCmdEngine() override;

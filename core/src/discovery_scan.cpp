@@ -1,6 +1,7 @@
 #include "discovery_scan.h"
 
 #include "cmd_engine.h"
+#include "log_categories.h"
 #include "serial_if.h"
 
 #include <QCoreApplication>
@@ -60,7 +61,7 @@ CDiscoveryScan::Result CDiscoveryScan::ScanPorts()
             IdentifyModule(index, result);
         port->Close();
         if (!identified)
-            qDebug("Serial port %d is not a module.", index);
+            qCDebug(lcDiscovery, "Serial port %d is not a module.", index);
     }
     {
         auto lock = mEngine->LockTransactions();
@@ -77,8 +78,8 @@ void CDiscoveryScan::RecordOpenFailure(CSerialIF* port, int index, Result& resul
 {
     const int error = port->GetLastOpenError();
     const QString path = QString::fromStdString(port->GetPortPath(index));
-    qDebug("OpenSerialPort failed for device %d (%s: %s)", index, qUtf8Printable(path),
-           error != 0 ? std::strerror(error) : "no reason recorded");
+    qCDebug(lcDiscovery, "OpenSerialPort failed for device %d (%s: %s)", index, qUtf8Printable(path),
+            error != 0 ? std::strerror(error) : "no reason recorded");
     if (error == EWOULDBLOCK || error == EBUSY)
         result.busyIndexList.append(index);
     if (error != EACCES && error != EPERM)

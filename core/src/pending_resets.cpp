@@ -1,8 +1,8 @@
 #include "pending_resets.h"
 
+#include "log_categories.h"
 #include "update_history.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -92,14 +92,14 @@ bool CPendingResets::Modify(const std::function<void(QList<Entry>&)>& change) co
         return false;
     QLockFile lock(mPath + QStringLiteral(".lock"));
     if (!lock.tryLock(kLockWaitMs)) {
-        qWarning().noquote() << QStringLiteral("Could not lock %1").arg(mPath);
+        qCWarning(lcUpdate).noquote() << QStringLiteral("Could not lock %1").arg(mPath);
         return false;
     }
     QList<Entry> entries = ReadUnlocked();
     change(entries);
     QSaveFile file(mPath);
     if (!file.open(QIODevice::WriteOnly) || file.write(Serialize(entries)) < 0 || !file.commit()) {
-        qWarning().noquote() << QStringLiteral("Could not write %1: %2").arg(mPath, file.errorString());
+        qCWarning(lcUpdate).noquote() << QStringLiteral("Could not write %1: %2").arg(mPath, file.errorString());
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "update_history.h"
 
+#include "log_categories.h"
+
 #include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
@@ -43,18 +45,19 @@ bool CUpdateHistory::Append(const Entry& entry) const
     const QByteArray line = QJsonDocument(entry.ToJson()).toJson(QJsonDocument::Compact) + '\n';
     std::lock_guard lock(gAppendMutex);
     if (!QDir().mkpath(QFileInfo(mPath).absolutePath())) {
-        qWarning().noquote() << QStringLiteral("Could not create the folder of the update history %1").arg(mPath);
+        qCWarning(lcUpdate).noquote()
+            << QStringLiteral("Could not create the folder of the update history %1").arg(mPath);
         return false;
     }
     QFile file(mPath);
     // Append mode: each line goes to the end in one write, whoever else appends.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        qWarning().noquote()
+        qCWarning(lcUpdate).noquote()
             << QStringLiteral("Could not open the update history %1: %2").arg(mPath, file.errorString());
         return false;
     }
     if (file.write(line) != line.size() || !file.flush()) {
-        qWarning().noquote()
+        qCWarning(lcUpdate).noquote()
             << QStringLiteral("Could not write the update history %1: %2").arg(mPath, file.errorString());
         return false;
     }

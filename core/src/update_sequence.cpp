@@ -2,7 +2,8 @@
 
 #include "app_if.h"
 #include "cmd_engine.h"
-#include "module_display_name.h"
+#include "log_categories.h"
+#include "module_type.h"
 #include "serial_if.h"
 #include "update_listener_if.h"
 
@@ -182,7 +183,7 @@ void CUpdateSequence::Release()
 int CUpdateSequence::Begin(const QString& connectedSerialNumber)
 {
     if (mUpdating.load()) {
-        qDebug() << "UpdatePushButtonChanged ignored: update in progress";
+        qCDebug(lcUpdate) << "UpdatePushButtonChanged ignored: update in progress";
         return kIgnored;
     }
     mPhase.store(ePhaseNone);
@@ -480,7 +481,7 @@ void CUpdateSequence::DisconnectModule()
 void CUpdateSequence::RunReconnect()
 {
     if (mUpdateFinished.load() || !mRebootPending.load()) {
-        qDebug() << "ReconnectThread Aborted";
+        qCDebug(lcUpdate) << "ReconnectThread Aborted";
         return;
     }
     mListener->ResetUpdateProgress(2);
@@ -550,7 +551,7 @@ void CUpdateSequence::WaitForModuleReturn()
         Message(message);
     }
     mUpdateResult.store(eUpdateReconnectFailed);
-    qDebug().noquote() << QString("  Update not completed.  Waited %1 seconds.").arg(waited);
+    qCDebug(lcUpdate).noquote() << QString("  Update not completed.  Waited %1 seconds.").arg(waited);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -597,21 +598,26 @@ bool CUpdateSequence::ApplyDeferredReset(const QString& serialNumber)
     // A running update owns its module: the put-back waits for its end.
     if (mUpdating.load() || serialNumber.isEmpty())
         return false;
-    const CPendingResets pending = PendingResets();
+    const bool written = PutBackPending(mEngine, PendingResets(), serialNumber);
+    mResetUpdateOnReconnect.store(IsResetPending(GetModuleSerialNumber()));
+    return written;
+}
+
+bool CUpdateSequence::PutBackPending(CCmdEngine* engine, const CPendingResets& pending, const QString& serialNumber)
+{
     const std::optional<CPendingResets::Entry> entry = pending.Find(serialNumber);
     if (!entry)
         return false;
     unsigned lock = 0;
     unsigned state = 0;
-    if (mEngine->GetUploadLock(lock) != 0 || mEngine->GetUpdateState(state) != 0)
+    if (engine->GetUploadLock(lock) != 0 || engine->GetUpdateState(state) != 0)
         return false;
     // Put back only what this host left: a lock released meanwhile (by the module's reboot or by
     // hand) needs nothing, and an update state this host never wrote is another host's update.
     const bool ours = lock == 1 && state < 32 && (entry->states & (1u << state)) != 0;
-    if (ours && (mEngine->SetUpdateState(eUpdateStateAborted) != 0 || mEngine->SetUploadLock(0) != 0))
-        return true;
+    if (ours && (engine->SetUpdateState(eUpdateStateAborted) != 0 || engine->SetUploadLock(0) != 0))
+        return false; // kept for the next connection
     pending.Remove(serialNumber);
-    mResetUpdateOnReconnect.store(IsResetPending(GetModuleSerialNumber()));
     return ours;
 }
 

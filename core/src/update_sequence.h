@@ -90,6 +90,10 @@ public:
     // left alone. The pending entry is removed once the module has been looked at. Returns true
     // when it wrote. Nothing happens while an update runs.
     bool ApplyDeferredReset(const QString& serialNumber);
+    // The same for any program that has just connected a module through engine, with no update of
+    // its own running: puts back what a pending entry records when the module still holds this
+    // host's update, and drops the entry once done or once nothing is left to do. True when written.
+    static bool PutBackPending(CCmdEngine* engine, const CPendingResets& pending, const QString& serialNumber);
     // Whether the put-back of this module is still pending (for any program of this host).
     bool IsResetPending(const QString& serialNumber) const;
     // For a program about to end after a failed update: while the put-back of the updated module is

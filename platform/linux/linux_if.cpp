@@ -1,6 +1,7 @@
 #include "linux_if.h"
 
 #include "linux_serial_if.h"
+#include "log_categories.h"
 #include "udev_monitor.h"
 #include "virtual_port_watcher.h"
 
@@ -31,7 +32,7 @@ void LinuxIF::EmitNewConnection()
 
 void LinuxIF::NotifyDisconnection()
 {
-    qDebug() << "DisConnection";
+    qCDebug(lcSerial) << "DisConnection";
 }
 
 bool LinuxIF::IsManufacturingMode()

@@ -1,5 +1,6 @@
 #include "linux_serial_if.h"
 
+#include "log_categories.h"
 #include "udev_port_source.h"
 #include "virtual_port_list.h"
 
@@ -97,7 +98,7 @@ void CLinuxSerialIF::Enumerate()
     std::vector<UsbTtyDevice> devices;
     const bool failed = !mUsbSource->ListTtyDevices(devices);
     if (failed)
-        qDebug("USB serial port listing failed");
+        qCDebug(lcSerial, "USB serial port listing failed");
     else
         for (const auto& d : SelectModulePorts(std::move(devices), QLIX_USB_VENDOR_ID, QLIX_USB_PRODUCT_ID))
             ports.push_back({d.devNode, BaseName(d.devNode)});
@@ -125,7 +126,7 @@ bool CLinuxSerialIF::Open(int index)
 {
     Port port;
     if (!PortAt(index, &port)) {
-        qDebug("Opened serial port %d only %d ports available", index, GetPortCount());
+        qCDebug(lcSerial, "Opened serial port %d only %d ports available", index, GetPortCount());
         mLastOpenError = EINVAL;
         return false;
     }
@@ -200,7 +201,7 @@ int CLinuxSerialIF::GetPortNumber(int index)
     Port port;
     const int number = PortAt(index, &port) ? TrailingNumber(port.ttyName) : -1;
     if (number < 0)
-        qDebug("Error geting serial port number");
+        qCDebug(lcSerial, "Error geting serial port number");
     return number;
 }
 

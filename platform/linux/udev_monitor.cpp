@@ -1,5 +1,7 @@
 #include "udev_monitor.h"
 
+#include "log_categories.h"
+
 #include <QDebug>
 #include <QSocketNotifier>
 
@@ -18,7 +20,7 @@ CUdevMonitor::CUdevMonitor(const QString& source, QObject* parent) : QObject(par
     const QString chosen =
         !source.isEmpty() ? source : (UdevdRunning() ? QStringLiteral("udev") : QStringLiteral("kernel"));
     if (!Start(chosen)) {
-        qDebug() << "Device monitor could not be started for source" << chosen;
+        qCDebug(lcDiscovery) << "Device monitor could not be started for source" << chosen;
         Stop();
     }
 }

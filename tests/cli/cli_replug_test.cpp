@@ -10,7 +10,6 @@
 #include "update_sequence.h"
 #include "ylos_image.h"
 
-#include <QFile>
 #include <QJsonObject>
 #include <QTemporaryDir>
 
@@ -47,13 +46,8 @@ QString WriteImage(const QTemporaryDir& dir)
     std::mt19937 random(5);
     for (uint8_t& byte : payload)
         byte = uint8_t(random());
-    const std::vector<uint8_t> image = MakeYlosImage("3.0.0", payload);
     const QString path = dir.filePath("fw.ylos");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write(reinterpret_cast<const char*>(image.data()), qint64(image.size()));
-    return path;
+    return WriteYlosImage(path.toStdString(), "3.0.0", payload) ? path : QString();
 }
 
 class CliReplug : public ::testing::TestWithParam<ReplugCase>
@@ -171,6 +165,33 @@ TEST(CliReplugOther, ModuleUpdatedByAnotherHostIsLeftAlone)
     EXPECT_EQ(sim.CountAllWrites("40000002", before), 0);
     EXPECT_EQ(sim.GetParam("40000002", "updatestate"), "2");
     EXPECT_EQ(sim.GetParam("40000002", "lock"), "1");
+    qputenv("XDG_STATE_HOME", oldStateHome);
+}
+
+// Any command that connects the module puts back an update of this host that the module still
+// holds, exactly once, and the pending entry goes.
+TEST(CliReplugOther, AnyCommandPutsBackThisHostsUpdate)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray oldStateHome = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", dir.filePath("state").toLocal8Bit());
+    SimFixture sim({"type=ZORLINK,serial=40000003" + kQuick});
+    ASSERT_TRUE(sim.Start()) << sim.Error();
+    ASSERT_TRUE(CPendingResets().Record({"40000003", 1u << 1 | 1u << 3, QDateTime::currentDateTimeUtc()}));
+    sim.SetParam("40000003", "updatestate", "3");
+    sim.SetParam("40000003", "lock", "1");
+    const size_t before = sim.TranscriptLines().size();
+
+    const CliRun info = RunCli({"--serial", "40000003", "info"});
+    const CliRun again = RunCli({"--serial", "40000003", "info"});
+
+    EXPECT_EQ(info.exitCode, 0) << info.err.toStdString();
+    EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_EQ(sim.GetParam("40000003", "updatestate"), "8");
+    EXPECT_EQ(sim.GetParam("40000003", "lock"), "0");
+    EXPECT_EQ(sim.CountAllWrites("40000003", before), 2);
+    EXPECT_FALSE(CPendingResets().Find("40000003").has_value());
     qputenv("XDG_STATE_HOME", oldStateHome);
 }
 

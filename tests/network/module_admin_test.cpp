@@ -21,13 +21,6 @@ protected:
         Page().infoSetNamePushButton->click();
     }
     static QString ComboText() { return window->ui.mGlobalDeviceComboBox->currentText(); }
-    static QAction* MenuAction(const QString& text)
-    {
-        for (QAction* action : window->menuBar()->findChildren<QAction*>())
-            if (action->text() == text)
-                return action;
-        return nullptr;
-    }
 };
 
 TEST_F(ModuleAdmin, NameIsSentExactlyAsTypedAndABlankFieldRestoresIt)

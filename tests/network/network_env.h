@@ -29,6 +29,7 @@ protected:
     static bool SetSim(const char* serial, const char* param, const QString& value);
     static const DevicePage& Page() { return window->ShownPage(); }
     static QString Status() { return window->ui.mGlobalStatusLabel->text(); }
+    static QAction* MenuAction(const QString& text) { return WindowDriver::MenuAction(*window, text); }
     // Waits until the simulator's parameter reads value.
     static bool WaitSim(const char* serial, const char* param, const QString& value, int timeoutMs = 5000);
 

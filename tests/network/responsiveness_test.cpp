@@ -77,14 +77,6 @@ private:
 
 class Responsiveness : public NetworkWindow
 {
-protected:
-    static QAction* MenuAction(const QString& text)
-    {
-        for (QAction* action : window->menuBar()->findChildren<QAction*>())
-            if (action->text() == text)
-                return action;
-        return nullptr;
-    }
 };
 
 TEST_F(Responsiveness, ModuleActionsAndClosingDoNotWaitForARunningTransfer)

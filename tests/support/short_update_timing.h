@@ -17,3 +17,12 @@ inline CUpdateTiming ShortUpdateTiming()
     timing.returnPollMs = 100;
     return timing;
 }
+
+// The same for a window test: room for the rebooted module's discovery (3 s settle) during the
+// reconnect wait.
+inline CUpdateTiming ShortWindowUpdateTiming()
+{
+    CUpdateTiming timing = ShortUpdateTiming();
+    timing.reconnectPollMs = 500;
+    return timing;
+}

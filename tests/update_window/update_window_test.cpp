@@ -2,10 +2,9 @@
 // as the user sees it (messages, boxes, progress bar, the module's return with its new firmware,
 // the window back to normal), the refusals and failures the window adds to the sequence's own, and
 // a module that never comes back, with the reset of its update state on its next connection.
-#include "main_window.h"
 #include "modal_responder.h"
 #include "short_update_timing.h"
-#include "sim_fixture.h"
+#include "sim_window_suite.h"
 #include "update_history.h"
 #include "window_driver.h"
 #include "ylos_image.h"
@@ -28,9 +27,6 @@
 
 namespace {
 
-// Short module timings keep the successful paths quick; the window's update runs at shortened
-// intervals (the real ones are covered by the update sequence's own real-timing test).
-const std::string kQuick = ",verifyms=300,commitms=1200,rebootms=1500";
 const char kOkSerial[] = "UPW00001";
 const char kRefuseSerial[] = "UPW00002";
 const char kBadImageSerial[] = "UPW00003";
@@ -55,43 +51,28 @@ int IndexOf(const QStringList& log, const QString& entry, int from = 0)
 
 } // namespace
 
-class UpdateWindow : public ::testing::Test
+class UpdateWindow : public SimWindowSuite
 {
 protected:
     static void SetUpTestSuite()
     {
-        sim = new SimFixture(
-            {std::string("type=ZORLINK,name=Upd Ok,serial=") + kOkSerial + kQuick,
-             std::string("type=ZORLINK,name=Upd Refuse,serial=") + kRefuseSerial + kQuick,
-             std::string("type=ZORLINK,name=Upd Bad,serial=") + kBadImageSerial + kQuick + ",verify=fail",
-             std::string("type=ZORLINK,name=Upd Gone,serial=") + kGoneSerial + kQuick + ",noreturn=1",
-             std::string("type=ZORLINK,name=Upd Pulled,serial=") + kPulledSerial + kQuick + ",unplug=verification"});
-        ASSERT_TRUE(sim->Start()) << sim->Error();
-        images = new QTemporaryDir;
+        const std::string quick = kQuickModuleTimings;
+        StartSuite({std::string("type=ZORLINK,name=Upd Ok,serial=") + kOkSerial + quick,
+                    std::string("type=ZORLINK,name=Upd Refuse,serial=") + kRefuseSerial + quick,
+                    std::string("type=ZORLINK,name=Upd Bad,serial=") + kBadImageSerial + quick + ",verify=fail",
+                    std::string("type=ZORLINK,name=Upd Gone,serial=") + kGoneSerial + quick + ",noreturn=1",
+                    std::string("type=ZORLINK,name=Upd Pulled,serial=") + kPulledSerial + quick +
+                        ",unplug=verification"});
+        if (HasFatalFailure())
+            return;
+        // The window's update runs at shortened intervals; the real ones are covered by the update
+        // sequence's own real-timing test.
+        window->SetUpdateTiming(ShortWindowUpdateTiming());
         image = WriteImage(*images, kNewVersion);
         ASSERT_FALSE(image.isEmpty());
-        window = new MainWindow;
-        CUpdateTiming timing = ShortUpdateTiming();
-        timing.reconnectPollMs = 500; // room for the rebooted module's discovery (3 s settle)
-        window->SetUpdateTiming(timing);
-        ASSERT_TRUE(WindowDriver::WaitShown(*window));
-        ASSERT_TRUE(WindowDriver::WaitIdle(*window));
         Record();
     }
-    static void TearDownTestSuite()
-    {
-        delete window;
-        window = nullptr;
-        delete images;
-        images = nullptr;
-        delete sim;
-        sim = nullptr;
-    }
-    void SetUp() override
-    {
-        if (!window || !window->isVisible())
-            GTEST_SKIP() << "the window did not start";
-    }
+    static void TearDownTestSuite() { StopSuite(); }
 
     // Every message the workers post, every status line text they post and every value of the
     // page's progress bar, in the order the window receives them; boxes are added by ModalResponder.
@@ -110,16 +91,6 @@ protected:
                          [](int value) { log.append(QString("bar:%1").arg(value)); });
     }
 
-    // Selects the module with this serial number as the user would and waits for its page.
-    static bool Select(const char* serial)
-    {
-        QComboBox* combo = window->ui.mGlobalDeviceComboBox;
-        for (int i = 0; i < combo->count(); ++i)
-            if (combo->itemText(i).endsWith(serial))
-                return WindowDriver::SelectEntry(*window, i) && window->LastConnectedSerialNumber() == serial;
-        return false;
-    }
-
     // Clicks the Update button of the shown page, answering the boxes with actions, and waits until
     // the window is idle again (no worker left).
     static void Click(ModalResponder& answerer, int timeoutMs = 60000)
@@ -127,15 +98,8 @@ protected:
         QPushButton* button = window->ShownPage().updatePushButton;
         ASSERT_TRUE(button->isEnabled());
         button->click();
-        ASSERT_TRUE(
-            WindowDriver::WaitFor([] { return window->mUpdateThreads.isEmpty() && !window->mUpdating; }, timeoutMs));
+        ASSERT_TRUE(WaitUpdateOver(timeoutMs));
         EXPECT_TRUE(answerer.Done()) << "boxes answered: " << log.filter("box:").join(", ").toStdString();
-    }
-
-    static void ResetModule(const char* serial)
-    {
-        sim->SetParam(serial, "updatestate", "0");
-        sim->SetParam(serial, "lock", "0");
     }
 
     static std::string Param(const char* serial, const char* name) { return sim->GetParam(serial, name); }
@@ -155,23 +119,15 @@ protected:
         EXPECT_TRUE(window->ui.mGlobalDeviceComboBox->isEnabled());
     }
 
-    static SimFixture* sim;
-    static QTemporaryDir* images;
-    static QString image;
-    static MainWindow* window;
     static QStringList log;
 };
 
-SimFixture* UpdateWindow::sim = nullptr;
-QTemporaryDir* UpdateWindow::images = nullptr;
-QString UpdateWindow::image;
-MainWindow* UpdateWindow::window = nullptr;
 QStringList UpdateWindow::log;
 
 TEST_F(UpdateWindow, FullUpdateFromTheWindow)
 {
     ASSERT_TRUE(Select(kOkSerial));
-    ResetModule(kOkSerial);
+    ResetUpdateState(kOkSerial);
     log.clear();
     const int max = window->GetProgressMaxValue();
     EXPECT_EQ(max, 320);
@@ -292,7 +248,7 @@ TEST_P(UpdateWindowRefusal, LeavesTheWindowIdle)
 {
     const Refusal& c = GetParam();
     ASSERT_TRUE(Select(kRefuseSerial));
-    ResetModule(kRefuseSerial);
+    ResetUpdateState(kRefuseSerial);
     sim->SetParam(kRefuseSerial, "lock", c.lock);
     log.clear();
     const QString statusBefore = Status();
@@ -343,7 +299,7 @@ TEST_P(UpdateWindowFailure, ReportsAndResetsTheModule)
 {
     const Failure& c = GetParam();
     ASSERT_TRUE(Select(c.serial));
-    ResetModule(c.serial);
+    ResetUpdateState(c.serial);
     log.clear();
     QStringList actions = c.actions;
     actions.replaceInStrings("IMAGE", image);
@@ -378,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(Failures, UpdateWindowFailure,
 TEST_F(UpdateWindow, ModulePulledDuringVerificationIsPutBackAndUpdatesNextTime)
 {
     ASSERT_TRUE(Select(kPulledSerial));
-    ResetModule(kPulledSerial);
+    ResetUpdateState(kPulledSerial);
     log.clear();
     {
         ModalResponder pulled({"file:" + image, "&Confirm"}, &log);
@@ -418,7 +374,7 @@ TEST_F(UpdateWindow, ModulePulledDuringVerificationIsPutBackAndUpdatesNextTime)
 TEST_F(UpdateWindow, ModuleThatNeverComesBackIsResetOnItsNextConnection)
 {
     ASSERT_TRUE(Select(kGoneSerial));
-    ResetModule(kGoneSerial);
+    ResetUpdateState(kGoneSerial);
     log.clear();
     ModalResponder answerer({"file:" + image, "&Confirm", "&Confirm", "Escape"}, &log);
     Click(answerer, 120000);

@@ -1,9 +1,8 @@
 // The window under rude timings: a module chosen while a scan runs, selections, Refresh and USB
 // events while an update starts, and a module that never comes back while Refresh finds others.
-#include "main_window.h"
 #include "modal_responder.h"
 #include "short_update_timing.h"
-#include "sim_fixture.h"
+#include "sim_window_suite.h"
 #include "window_driver.h"
 #include "ylos_image.h"
 
@@ -20,7 +19,6 @@
 
 namespace {
 
-const std::string kQuick = ",verifyms=300,commitms=1200,rebootms=1500";
 const char kFirst[] = "UPT00001";
 const char kSecond[] = "UPT00002";
 const char kGone[] = "UPT00003";
@@ -35,60 +33,32 @@ QString WriteImage(const QTemporaryDir& dir)
 
 } // namespace
 
-class WindowTiming : public ::testing::Test
+class WindowTiming : public SimWindowSuite
 {
 protected:
     static void SetUpTestSuite()
     {
         std::vector<std::string> specs;
         for (const char* serial : kAll)
-            specs.push_back(std::string("type=ZORLINK,serial=") + serial + kQuick +
+            specs.push_back(std::string("type=ZORLINK,serial=") + serial + kQuickModuleTimings +
                             (serial == kGone ? ",noreturn=1" : ""));
-        sim = new SimFixture(specs);
-        ASSERT_TRUE(sim->Start()) << sim->Error();
-        images = new QTemporaryDir;
+        StartSuite(specs);
+        if (HasFatalFailure())
+            return;
         image = WriteImage(*images);
         ASSERT_FALSE(image.isEmpty());
-        window = new MainWindow;
-        window->SetUpdateTiming(SuiteTiming());
-        ASSERT_TRUE(WindowDriver::WaitShown(*window));
-        ASSERT_TRUE(WindowDriver::WaitIdle(*window));
+        window->SetUpdateTiming(ShortWindowUpdateTiming());
     }
-    static void TearDownTestSuite()
-    {
-        delete window;
-        window = nullptr;
-        delete images;
-        images = nullptr;
-        delete sim;
-        sim = nullptr;
-    }
+    static void TearDownTestSuite() { StopSuite(); }
     void SetUp() override
     {
-        if (!window || !window->isVisible())
-            GTEST_SKIP() << "the window did not start";
-        for (const char* serial : kAll) {
-            sim->SetParam(serial, "updatestate", "0");
-            sim->SetParam(serial, "lock", "0");
-        }
+        SimWindowSuite::SetUp();
+        if (IsSkipped())
+            return;
+        for (const char* serial : kAll)
+            ResetUpdateState(serial);
     }
 
-    // Shortened update waits, with room for a discovery (3 s settle) during the reconnect wait.
-    static CUpdateTiming SuiteTiming()
-    {
-        CUpdateTiming timing = ShortUpdateTiming();
-        timing.reconnectPollMs = 500;
-        return timing;
-    }
-
-    static int EntryOf(const char* serial)
-    {
-        QComboBox* combo = window->ui.mGlobalDeviceComboBox;
-        for (int i = 0; i < combo->count(); ++i)
-            if (combo->itemText(i).endsWith(serial))
-                return i;
-        return -1;
-    }
     // Chooses the entry as the user does, without waiting for a connection.
     static void Choose(const char* serial)
     {
@@ -96,15 +66,6 @@ protected:
         const int index = EntryOf(serial);
         combo->setCurrentIndex(index);
         emit combo->activated(index);
-    }
-    static bool Select(const char* serial)
-    {
-        const int index = EntryOf(serial);
-        return index >= 0 && WindowDriver::SelectEntry(*window, index) && window->LastConnectedSerialNumber() == serial;
-    }
-    static bool WaitUpdateOver(int timeoutMs)
-    {
-        return WindowDriver::WaitFor([] { return window->mUpdateThreads.isEmpty() && !window->mUpdating; }, timeoutMs);
     }
     // Update state and lock of every module, as the modules hold them.
     static std::map<std::string, std::string> ModuleStates()
@@ -115,17 +76,7 @@ protected:
         return states;
     }
     static QString Label() { return window->ShownPage().updateProgressMessageLabel->text(); }
-
-    static SimFixture* sim;
-    static QTemporaryDir* images;
-    static QString image;
-    static MainWindow* window;
 };
-
-SimFixture* WindowTiming::sim = nullptr;
-QTemporaryDir* WindowTiming::images = nullptr;
-QString WindowTiming::image;
-MainWindow* WindowTiming::window = nullptr;
 
 // A module chosen while the scan settles is not connected, and the scan greets every port itself:
 // a silent port is not listed as a module.
@@ -236,7 +187,7 @@ TEST_F(WindowTiming, OtherModulesFoundDuringTheWaitAreNoReturn)
     ASSERT_TRUE(WindowDriver::WaitIdle(*window, 60000));
     ASSERT_TRUE(Select(kGone));
     // Two scans (3 s settle each) fit into the wait.
-    CUpdateTiming timing = SuiteTiming();
+    CUpdateTiming timing = ShortWindowUpdateTiming();
     timing.reconnectPolls = 20;
     timing.reconnectPollMs = 1000;
     window->SetUpdateTiming(timing);
@@ -271,7 +222,7 @@ TEST_F(WindowTiming, OtherModulesFoundDuringTheWaitAreNoReturn)
     EXPECT_TRUE(window->mResetUpdateOnReconnect);
 
     // The updated module is put back when it is connected again.
-    window->SetUpdateTiming(SuiteTiming());
+    window->SetUpdateTiming(ShortWindowUpdateTiming());
     sim->SetParam(kGone, "updatestate", "7");
     sim->SetParam(kGone, "lock", "1");
     ASSERT_TRUE(sim->Plug(kGone));

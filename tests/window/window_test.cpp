@@ -29,17 +29,11 @@ namespace {
 const char kZorSerial[] = "10000001";
 const char kZarnSerial[] = "10000002";
 
+using WindowDriver::MenuAction;
+
 QString Sim(SimFixture& sim, const char* serial, const char* param)
 {
     return QString::fromStdString(sim.GetParam(serial, param));
-}
-
-QAction* MenuAction(MainWindow& window, const QString& text)
-{
-    for (QAction* action : window.menuBar()->findChildren<QAction*>())
-        if (action->text() == text)
-            return action;
-    return nullptr;
 }
 
 } // namespace
@@ -100,7 +94,7 @@ TEST_F(TwoModuleWindow, MenusCarryTheirShortcutsAndShowStatusTipsInTheStatusBar)
         const char* tip;
     };
     const Entry entries[] = {
-        {"&Revert to Factory Settings", QKeySequence::UnknownKey, "Save device settings to file"},
+        {"&Revert to Factory Settings", QKeySequence::UnknownKey, "Revert all the module's settings to factory defaults"},
         {"&Refresh", QKeySequence::Refresh, "Refresh device list"},
         {"Cu&t", QKeySequence::Cut, "Cut the current selection's contents to the clipboard"},
         {"&Copy", QKeySequence::Copy, "Copy the current selection's contents to the clipboard"},

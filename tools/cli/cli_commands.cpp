@@ -28,7 +28,7 @@ int CCliCommands::Usage(const QString& text)
 
 QString CCliCommands::TypeName() const
 {
-    return CCmdEngine::sModuleNameMap.value(Engine()->GetModuleId());
+    return ModuleTypeName(Engine()->GetModuleId());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -202,7 +202,7 @@ int CCliCommands::SetName()
 int CCliCommands::Net()
 {
     const CCmdEngine::eNetIf_t netIf = mOptions.media ? CCmdEngine::eNetIfMedia : CCmdEngine::eNetIfControl;
-    if (mOptions.media && !CModuleReader::HasMediaLan(Engine()->GetModuleId()))
+    if (mOptions.media && !HasMediaLan(Engine()->GetModuleId()))
         return Usage(QStringLiteral("module %1 (%2) has no media LAN").arg(mModule.serial, TypeName()));
     return mOptions.args.first() == QLatin1String("dhcp") ? NetDhcp(netIf) : NetStatic(netIf);
 }

@@ -4,8 +4,8 @@
 #include "cli_output.h"
 #include "cmd_engine.h"
 #include "exit_code.h"
-#include "module_display_name.h"
 #include "module_link.h"
+#include "module_type.h"
 
 #include <QJsonArray>
 #include <QStringList>
@@ -20,7 +20,7 @@ QJsonObject Row(CModuleLink& link, const CModuleLink::Found& module)
     if (!link.Connect(module.index))
         return row;
     CCmdEngine* engine = link.Engine();
-    const QString type = CCmdEngine::sModuleNameMap.value(engine->GetModuleId());
+    const QString type = ModuleTypeName(engine->GetModuleId());
     QString systemName, firmware;
     engine->GetSystemName(systemName);
     engine->GetFirmwareVersion(firmware);

@@ -11,20 +11,26 @@
 #include "exit_code.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 
-#include <atomic>
 #include <cstdio>
 
 namespace {
 
-std::atomic<bool> gShowDiagnostics{false};
-
-// The module link's diagnostics (Qt debug messages) only with --verbose; warnings always.
-void MessageHandler(QtMsgType type, const QMessageLogContext&, const QString& message)
+// Diagnostics reach standard error as bare lines.
+void MessageHandler(QtMsgType, const QMessageLogContext&, const QString& message)
 {
-    if ((type == QtDebugMsg || type == QtInfoMsg) && !gShowDiagnostics.load())
-        return;
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
+// The module link's diagnostics (the program's debug and info categories) only with --verbose;
+// warnings always.
+void ShowDiagnostics(bool verbose)
+{
+    QString rules = QStringLiteral("*.debug=false\n*.info=false\n");
+    if (verbose)
+        rules += QStringLiteral("qlix.*.debug=true\nqlix.*.info=true\n");
+    QLoggingCategory::setFilterRules(rules);
 }
 
 int Dispatch(const CCliOptions& options, CCliOutput& output)
@@ -45,13 +51,14 @@ int Dispatch(const CCliOptions& options, CCliOutput& output)
 int main(int argc, char* argv[])
 {
     qInstallMessageHandler(MessageHandler);
+    ShowDiagnostics(false);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("qlixctl"));
 
     CCliOptions options;
     const bool parsed = options.Parse(QCoreApplication::arguments().mid(1));
     CCliOutput output(options.json);
-    gShowDiagnostics.store(options.verbose);
+    ShowDiagnostics(options.verbose);
     if (!parsed)
         return output.Fail(eExitUsage, options.ErrorText() + QStringLiteral(" (see qlixctl --help)"));
     if (options.command.isEmpty()) {

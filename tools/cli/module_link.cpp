@@ -3,6 +3,8 @@
 #include "cmd_engine.h"
 #include "discovery_scan.h"
 #include "linux_serial_if.h"
+#include "pending_resets.h"
+#include "update_sequence.h"
 
 #include <QFileInfo>
 
@@ -65,10 +67,22 @@ bool CModuleLink::OpenAndConnect(int index)
     if (!mSerial->Open(index))
         return false;
     mSerial->PurgeInput();
-    if (mEngine->Connect() == CCmdEngine::eConnectOk)
+    if (mEngine->Connect() == CCmdEngine::eConnectOk) {
+        PutBackPendingReset();
         return true;
+    }
     mSerial->Close();
     return false;
+}
+
+void CModuleLink::PutBackPendingReset()
+{
+    const CPendingResets pending;
+    if (pending.All().isEmpty())
+        return;
+    QString serialNumber;
+    if (mEngine->GetSerialNumber(serialNumber) == 0)
+        CUpdateSequence::PutBackPending(mEngine.get(), pending, serialNumber);
 }
 
 bool CModuleLink::Connect(int index)

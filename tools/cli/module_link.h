@@ -52,6 +52,9 @@ public:
 
 private:
     bool OpenAndConnect(int index);
+    // Puts back an update of this host that the connected module still holds from a time it went
+    // away (recorded by any program of this host).
+    void PutBackPendingReset();
     QString SimulatedSerial(const QString& path) const;
 
     CLinuxSerialIF* mSerial; // owned by the engine

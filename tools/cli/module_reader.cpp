@@ -1,7 +1,7 @@
 #include "module_reader.h"
 
 #include "cli_output.h"
-#include "module_display_name.h"
+#include "module_type.h"
 #include "qlix_ip.h"
 
 #include <QJsonArray>
@@ -23,14 +23,9 @@ template <typename T> void ReadInto(int result, const T& value, T& target)
 
 } // namespace
 
-bool CModuleReader::HasMediaLan(int moduleId)
-{
-    return moduleId == 3 || moduleId == 4;
-}
-
 QString CModuleReader::TypeName() const
 {
-    return CCmdEngine::sModuleNameMap.value(mEngine->GetModuleId());
+    return ModuleTypeName(mEngine->GetModuleId());
 }
 
 void CModuleReader::ReadInterface(CCmdEngine::eNetIf_t netIf, int& mode, QString& address, QString& mask,

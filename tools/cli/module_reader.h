@@ -15,7 +15,6 @@ class CModuleReader
 public:
     explicit CModuleReader(CCmdEngine* engine) : mEngine(engine) {}
 
-    static bool HasMediaLan(int moduleId);
     QString TypeName() const;
 
     // A model filled from the module; a value whose read fails keeps the model's default.

@@ -96,8 +96,8 @@ bool CPlanModule::ConnectAndRead()
         mError = QStringLiteral("could not connect to the module");
         return false;
     }
-    mType = CCmdEngine::sModuleNameMap.value(Engine()->GetModuleId());
-    mHasMediaLan = CModuleReader::HasMediaLan(Engine()->GetModuleId());
+    mType = ModuleTypeName(Engine()->GetModuleId());
+    mHasMediaLan = ::HasMediaLan(Engine()->GetModuleId());
     mRead = ReadState(mState);
     return mRead;
 }

@@ -2,9 +2,11 @@
 
 #include "main_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QMenuBar>
 #include <QThread>
 
 namespace WindowDriver {
@@ -54,6 +56,14 @@ void Settle(MainWindow& window, int ms)
 QWidget* ActiveModal()
 {
     return QApplication::activeModalWidget();
+}
+
+QAction* MenuAction(MainWindow& window, const QString& text)
+{
+    for (QAction* action : window.menuBar()->findChildren<QAction*>())
+        if (action->text() == text)
+            return action;
+    return nullptr;
 }
 
 } // namespace WindowDriver

@@ -4,6 +4,7 @@
 #include <functional>
 
 class MainWindow;
+class QAction;
 class QWidget;
 
 // Helpers that drive the main window from outside, as a user would: wait for it to settle, choose
@@ -28,5 +29,8 @@ void Settle(MainWindow& window, int ms = 1500);
 
 // The open modal widget, if any.
 QWidget* ActiveModal();
+
+// The window's menu action with this text, or nullptr.
+QAction* MenuAction(MainWindow& window, const QString& text);
 
 } // namespace WindowDriver

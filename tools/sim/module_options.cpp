@@ -1,5 +1,6 @@
 #include "module_options.h"
 
+#include "number_text.h"
 #include "sim_framing.h"
 
 #include <functional>
@@ -25,13 +26,7 @@ std::vector<std::string> SplitSpec(const std::string& text)
 
 bool ToNumber(const std::string& text, long long* value)
 {
-    try {
-        size_t used = 0;
-        *value = std::stoll(text, &used, 0);
-        return used == text.size();
-    } catch (...) {
-        return false;
-    }
+    return ParseWholeNumber(text, value);
 }
 
 bool ToBool(const std::string& text, bool* value)

@@ -1,6 +1,7 @@
 #include "sim_module.h"
 
 #include "crc32.h"
+#include "number_text.h"
 #include "ylos_image.h"
 
 #include <algorithm>
@@ -104,14 +105,11 @@ bool ResolveId(const std::string& text, uint32_t* id)
         *id = it->second;
         return true;
     }
-    try {
-        size_t used = 0;
-        unsigned long long value = std::stoull(text, &used, 0);
-        *id = uint32_t(value);
-        return used == text.size() && value <= 0xFFFFFFFFull;
-    } catch (...) {
+    unsigned long long value = 0;
+    if (!ParseWholeNumber(text, &value))
         return false;
-    }
+    *id = uint32_t(value);
+    return value <= 0xFFFFFFFFull;
 }
 
 std::string Crc32Hex(const std::vector<uint8_t>& data)
@@ -763,17 +761,13 @@ bool SimModule::SetValue(const std::string& idText, const std::string& value, in
         SetText(id, value, nowMs);
         return true;
     }
-    try {
-        size_t used = 0;
-        unsigned long long number = std::stoull(value, &used, 0);
-        if (used != value.size() || number > 0xFFFFFFFFull)
-            throw std::invalid_argument(value);
-        SetNumber(id, uint32_t(number), nowMs);
-        return true;
-    } catch (...) {
+    unsigned long long number = 0;
+    if (!ParseWholeNumber(value, &number) || number > 0xFFFFFFFFull) {
         *error = "parameter '" + idText + "' takes a number";
         return false;
     }
+    SetNumber(id, uint32_t(number), nowMs);
+    return true;
 }
 
 bool SimModule::GetValue(const std::string& idText, std::string* value) const

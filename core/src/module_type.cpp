@@ -1,6 +1,30 @@
-#include "module_display_name.h"
+#include "module_type.h"
 
 #include <QHash>
+
+#include <array>
+
+namespace {
+
+// Identity names by type id.
+constexpr std::array<const char*, kModuleTypeCount> kTypeNames = {"Unknown", "ZORLINK", "VARK", "DRAVENIK",
+                                                                  "DRAVENIK-SDI"};
+
+} // namespace
+
+QString ModuleTypeName(int type)
+{
+    return IsModuleType(type) ? QString::fromLatin1(kTypeNames[type]) : QString();
+}
+
+ModuleType ModuleTypeOf(const QString& name)
+{
+    for (int type = eModuleUnknown; type < kModuleTypeCount; ++type) {
+        if (name == QLatin1String(kTypeNames[type]))
+            return ModuleType(type);
+    }
+    return eModuleUnknown;
+}
 
 QString ModuleDisplayName(const QString& name)
 {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
 
-// A Kermit program run as the module's receiver, in its own working directory.
+// A peer program (a Kermit sender or receiver) run as a child process in its own session and
+// working directory, with its standard error on /dev/null. Killed when still running at the end.
 class CPeerProcess
 {
 public:
@@ -12,8 +14,10 @@ public:
     // at ttyPath, otherwise they are /dev/null.
     CPeerProcess(const std::vector<std::string>& argv, const std::string& dir, const std::string& ttyPath,
                  bool stdioOnTty);
-    // Starts argv in dir with standard input and output on the open descriptor stdioFd.
-    CPeerProcess(const std::vector<std::string>& argv, const std::string& dir, int stdioFd);
+    // Starts argv in dir with standard input and output on the open descriptor stdioFd; with
+    // controllingTty that descriptor, a tty, becomes the program's controlling terminal.
+    CPeerProcess(const std::vector<std::string>& argv, const std::string& dir, int stdioFd,
+                 bool controllingTty = false);
     ~CPeerProcess();
     CPeerProcess(const CPeerProcess&) = delete;
     CPeerProcess& operator=(const CPeerProcess&) = delete;
@@ -22,9 +26,13 @@ public:
     int Wait(int timeoutMs);
     // User and system CPU time of the program, once Wait has seen it end.
     double CpuSeconds() const { return mCpuSeconds; }
+    // Without waiting: the exit status once the program has ended (-1 when a signal ended it),
+    // nothing while it runs.
+    std::optional<int> Poll();
 
 private:
-    void Start(const std::vector<std::string>& argv, const std::string& dir, int stdioFd, const char* stdioPath);
+    void Start(const std::vector<std::string>& argv, const std::string& dir, int stdioFd, const char* stdioPath,
+               bool controllingTty);
 
     pid_t mPid = -1;
     double mCpuSeconds = 0;

@@ -1,20 +1,17 @@
 // The Kermit receiver against real Kermit senders (Debian's gkermit and C-Kermit), each running
 // with its standard input and output on a pseudo-terminal whose other side feeds the receiver.
 #include "kermit_receiver.h"
+#include "peer_process.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
 #include <pty.h>
 #include <random>
-#include <signal.h>
-#include <sys/ioctl.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -38,12 +35,6 @@ struct PeerResult {
     bool repeat = false;
 };
 
-bool HaveProgram(const char* name)
-{
-    std::string cmd = std::string("command -v ") + name + " >/dev/null 2>&1";
-    return std::system(cmd.c_str()) == 0;
-}
-
 // Runs argv with the pty slave as its controlling terminal, standard input and output, and
 // drives the receiver with the master side until the transfer ends.
 PeerResult RunPeer(const std::vector<std::string>& argv, const KermitReceiverOptions& options, const fs::path& cwd)
@@ -57,24 +48,8 @@ PeerResult RunPeer(const std::vector<std::string>& argv, const KermitReceiverOpt
     cfmakeraw(&tio);
     tcsetattr(slave, TCSANOW, &tio);
 
-    pid_t pid = fork();
-    if (pid == 0) {
-        setsid();
-        ioctl(slave, TIOCSCTTY, 0);
-        dup2(slave, 0);
-        dup2(slave, 1);
-        int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, 2);
-        close(master);
-        if (chdir(cwd.c_str()) != 0)
-            _exit(126);
-        std::vector<char*> args;
-        for (const auto& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
+    fcntl(master, F_SETFD, FD_CLOEXEC);
+    CPeerProcess sender(argv, cwd.string(), slave, true);
     close(slave);
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
 
@@ -101,21 +76,17 @@ PeerResult RunPeer(const std::vector<std::string>& argv, const KermitReceiverOpt
         receiver.Tick(NowMs());
     }
     // Let the sender read its last acknowledgement and exit.
-    int status = -1;
-    for (int i = 0; i < 100; ++i) {
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            break;
+    std::optional<int> status = sender.Poll();
+    for (int i = 0; i < 100 && !status; ++i) {
         uint8_t drain[256];
         (void)!read(master, drain, sizeof drain);
         usleep(50000);
-        if (i == 99) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-        }
+        status = sender.Poll();
     }
+    // A sender still running then is killed when it goes out of scope.
     close(master);
     PeerResult result{receiver.GetState(), receiver.Files(), receiver.Error()};
-    result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.exitStatus = status.value_or(-1);
     result.blockCheck = receiver.BlockCheck();
     result.eightBit = receiver.EightBitPrefixing();
     result.repeat = receiver.RepeatPrefixing();
@@ -203,7 +174,7 @@ TEST_P(KermitPeerTest, ReceivesByteIdenticalFile)
 {
     auto [peer, sampleIndex, variant] = GetParam();
     const char* program = peer == Peer::eGkermit ? "gkermit" : "kermit";
-    if (!HaveProgram(program))
+    if (!ProgramAvailable(program))
         GTEST_SKIP() << program << " is not installed";
     const Sample& sample = kSamples[sampleIndex];
     std::vector<uint8_t> content = sample.make();

@@ -44,13 +44,6 @@ private:
 class SettingsFile : public NetworkWindow
 {
 protected:
-    static QAction* MenuAction(const QString& text)
-    {
-        for (QAction* action : window->menuBar()->findChildren<QAction*>())
-            if (action->text() == text)
-                return action;
-        return nullptr;
-    }
     // Puts both LANs of the ZARN module in a known static state the page shows.
     static void MakeStatic()
     {
