@@ -3,6 +3,7 @@
 #include "app_if.h"
 #include "cmd_engine.h"
 #include "log_categories.h"
+#include "module_states.h"
 #include "module_type.h"
 #include "serial_if.h"
 #include "update_listener_if.h"
@@ -25,26 +26,6 @@ constexpr const char* kCleanup = "UpdateCleanupThread";
 QString Tr(const char* context, const char* text)
 {
     return QCoreApplication::translate(context, text);
-}
-
-bool VerificationRunning(unsigned state)
-{
-    return state == 1 || state == 3;
-}
-
-bool VerificationFailed(unsigned state)
-{
-    return state == 1 || state == 2 || state == 4 || state == 5 || state == 6;
-}
-
-bool CommitRunning(unsigned state)
-{
-    return state == 0 || state == 1;
-}
-
-bool CommitDone(unsigned state)
-{
-    return state == 0 || state == 3;
 }
 
 } // namespace
@@ -192,7 +173,7 @@ int CUpdateSequence::Begin(const QString& connectedSerialNumber)
     if (!mEngine->IsConnected())
         return Refuse(eUpdateNotConnected, Tr(kWindow, "Not Connected"));
     // A module of unknown type has no update: refuse before anything is written to it.
-    if (mEngine->GetModuleId() == 0)
+    if (mEngine->GetModuleId() == eModuleUnknown)
         return Refuse(eUpdateUploadUnavailable, Tr(kWindow, "Firmware update is not available for this module."));
 
     // An earlier update of this module that could not put it back does so now, before its lock is
@@ -371,14 +352,14 @@ bool CUpdateSequence::Verify()
         return false;
     }
     const CUpdateTiming timing = Timing();
-    for (int poll = 0; poll < timing.verifyPolls && VerificationRunning(state); ++poll) {
+    for (int poll = 0; poll < timing.verifyPolls && ModuleState::VerificationRunning(state); ++poll) {
         QThread::msleep(timing.verifyPollMs);
         if (mEngine->GetVerifyState(state) != 0) {
             Fail(eUpdateVerifyFailed, Tr(kFirmware, "File verification state query failed."));
             return false;
         }
     }
-    if (VerificationFailed(state)) {
+    if (ModuleState::VerificationFailed(state)) {
         Abort(eUpdateVerifyFailed);
         return false;
     }
@@ -420,7 +401,7 @@ bool CUpdateSequence::Commit()
     mListener->ResetUpdateProgress(2);
     mEngine->SetProgress(0.0f);
     const CUpdateTiming timing = Timing();
-    for (int poll = 0; poll < timing.commitPolls && CommitRunning(state); ++poll) {
+    for (int poll = 0; poll < timing.commitPolls && ModuleState::CommitRunning(state); ++poll) {
         QThread::msleep(timing.commitPollMs);
         unsigned percent = 0;
         if (mEngine->GetCommitState(state) != 0 || mEngine->GetCommitProgress(percent) != 0) {
@@ -429,7 +410,7 @@ bool CUpdateSequence::Commit()
         }
         mEngine->SetProgress(float(percent) / 100.0f);
     }
-    if (!CommitDone(state)) {
+    if (!ModuleState::CommitDone(state)) {
         Message(kFirmware, "Firmware update FAILED!");
         Abort(eUpdateCommitFailed);
         return false;

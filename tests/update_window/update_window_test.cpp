@@ -57,12 +57,12 @@ protected:
     static void SetUpTestSuite()
     {
         const std::string quick = kQuickModuleTimings;
-        StartSuite({std::string("type=ZORLINK,name=Upd Ok,serial=") + kOkSerial + quick,
-                    std::string("type=ZORLINK,name=Upd Refuse,serial=") + kRefuseSerial + quick,
-                    std::string("type=ZORLINK,name=Upd Bad,serial=") + kBadImageSerial + quick + ",verify=fail",
-                    std::string("type=ZORLINK,name=Upd Gone,serial=") + kGoneSerial + quick + ",noreturn=1",
-                    std::string("type=ZORLINK,name=Upd Pulled,serial=") + kPulledSerial + quick +
-                        ",unplug=verification"});
+        StartSuite(
+            {std::string("type=ZORLINK,name=Upd Ok,serial=") + kOkSerial + quick,
+             std::string("type=ZORLINK,name=Upd Refuse,serial=") + kRefuseSerial + quick,
+             std::string("type=ZORLINK,name=Upd Bad,serial=") + kBadImageSerial + quick + ",verify=fail",
+             std::string("type=ZORLINK,name=Upd Gone,serial=") + kGoneSerial + quick + ",noreturn=1",
+             std::string("type=ZORLINK,name=Upd Pulled,serial=") + kPulledSerial + quick + ",unplug=verification"});
         if (HasFatalFailure())
             return;
         // The window's update runs at shortened intervals; the real ones are covered by the update
