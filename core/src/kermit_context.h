@@ -87,6 +87,13 @@ struct KermitContext {
 
     unsigned char lastPacket[kKermitMaxPacket + 8];
     int lastPacketLen;
+    // The data packet after the one awaiting its acknowledgement, built while the module works.
+    unsigned char nextPacket[kKermitMaxPacket + 8];
+    int nextPacketLen;
+    int nextCount;     // its data characters; 0 the end of the file, -1 a read error
+    int32_t nextTaken; // file bytes read into it, reported only once it is sent
+    int16_t nextSeq;
+    int16_t nextReady;
     unsigned char xdata[kKermitMaxPacket + 8];
     int xdataLen;
     unsigned char rdata[kKermitMaxPacket + 8]; // the packet being received

@@ -1,7 +1,6 @@
 #include "kermit_encoder.h"
 
 #include "kermit_context.h"
-#include "kermit_status.h"
 
 #include <cstring>
 
@@ -36,7 +35,7 @@ int EncodeByte(const KermitContext* k, int c, unsigned char* out)
 }
 
 // Next file byte: the byte read ahead if any, otherwise one from the file.
-int NextByte(KermitContext* k, KermitStatus* status)
+int NextByte(KermitContext* k, int32_t* taken)
 {
     if (k->lookahead != kNoByte) {
         const int c = k->lookahead;
@@ -46,18 +45,18 @@ int NextByte(KermitContext* k, KermitStatus* status)
     const int c = k->io.readfile(k);
     if (c < 0)
         return kEndOfFile;
-    status->bytesSoFar++;
+    ++*taken;
     return c;
 }
 
 // Counts how often c repeats, reading ahead; leaves the first different byte in lookahead.
-int CountRun(KermitContext* k, KermitStatus* status, int c)
+int CountRun(KermitContext* k, int32_t* taken, int c)
 {
     k->rptcount = 1;
     if (!k->rptflg)
         return 1;
     while (k->rptcount < kMaxRun) {
-        const int next = NextByte(k, status);
+        const int next = NextByte(k, taken);
         if (next != c) {
             k->lookahead = next;
             break;
@@ -90,7 +89,7 @@ int KermitEncodeRun(const KermitContext* k, int c, int count, unsigned char* out
     return n;
 }
 
-int getpkt(KermitContext* k, KermitStatus* status)
+int getpkt(KermitContext* k, int32_t* taken)
 {
     if (k->s_first) {
         k->s_first = 0;
@@ -102,13 +101,13 @@ int getpkt(KermitContext* k, KermitStatus* status)
     int size = k->s_remainLen;
     k->s_remainLen = 0;
     while (size < capacity && k->lookahead != kEndOfFile) {
-        const int c = NextByte(k, status);
+        const int c = NextByte(k, taken);
         if (c == kEndOfFile) {
             k->lookahead = kEndOfFile;
             break;
         }
         unsigned char enc[kKermitRemainSize];
-        const int n = KermitEncodeRun(k, c, CountRun(k, status, c), enc);
+        const int n = KermitEncodeRun(k, c, CountRun(k, taken, c), enc);
         if (size + n > capacity) {
             std::memcpy(k->s_remain, enc, static_cast<size_t>(n));
             k->s_remainLen = n;

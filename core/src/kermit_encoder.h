@@ -1,7 +1,8 @@
 #pragma once
 
+#include <cstdint>
+
 struct KermitContext;
-struct KermitStatus;
 
 // Largest data field that fits one packet to the module.
 int KermitDataCapacity(const KermitContext* k);
@@ -10,9 +11,9 @@ int KermitDataCapacity(const KermitContext* k);
 // 8th-bit and repeat prefixing; returns the number of characters (at most 6).
 int KermitEncodeRun(const KermitContext* k, int c, int count, unsigned char* out);
 
-// Fills xdata with the next data field from the file; returns its length (0 at the end of the
-// file), or -1 when reading the file failed.
-int getpkt(KermitContext* k, KermitStatus* status);
+// Fills xdata with the next data field from the file and adds the file bytes read to *taken;
+// returns its length (0 at the end of the file), or -1 when reading the file failed.
+int getpkt(KermitContext* k, int32_t* taken);
 
 // Fills xdata with the encoded name, truncated to one data field; returns its length. The number of
 // name bytes that fit is stored in *taken when given.

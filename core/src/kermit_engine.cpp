@@ -82,6 +82,7 @@ int Initialise(KermitContext* k)
     k->capas = CAP_LONGPKT | CAP_SLIDWIN | CAP_ATTRIBUTES;
     k->s_remainLen = 0;
     k->lastPacketLen = 0;
+    k->nextReady = 0;
     k->xdataLen = 0;
     k->dupes = 0;
     k->filename = nullptr;
@@ -113,16 +114,49 @@ int SendEof(KermitContext* k, KermitStatus* status)
     return result < 0 ? KERMIT_ERROR : KERMIT_CONTINUE;
 }
 
-// Sends the next data packet, or "Z" when the file is exhausted.
+// Reads and encodes the data packet with sequence number `seq` into nextPacket ahead of its turn.
+// The file bytes it takes are kept aside: they count only once the packet goes out.
+void PrepareData(KermitContext* k, int seq)
+{
+    k->nextTaken = 0;
+    k->nextCount = getpkt(k, &k->nextTaken);
+    k->nextSeq = static_cast<int16_t>(seq);
+    k->nextPacketLen = 0;
+    if (k->nextCount > 0)
+        k->nextPacketLen = KermitBuildPacket(k, k->nextPacket, 'D', seq, k->xdata, k->nextCount, k->bct);
+    k->nextReady = 1;
+}
+
+// Writes the prepared packet, then keeps it as the last packet for retransmissions.
+int SendPrepared(KermitContext* k)
+{
+    const int result = k->io.tx_data(k, k->nextPacket, k->nextPacketLen);
+    std::memcpy(k->lastPacket, k->nextPacket, static_cast<size_t>(k->nextPacketLen));
+    k->lastPacketLen = k->nextPacketLen;
+    k->s_seq = k->nextSeq;
+    k->r_seq = k->s_seq;
+    k->dupes = 0;
+    return result;
+}
+
+// Sends the next data packet, or "Z" when the file is exhausted. A packet prepared while the module
+// was checking the previous one goes out at once; the one after it is prepared right after.
 int SendData(KermitContext* k, KermitStatus* status)
 {
-    const int count = getpkt(k, status);
+    if (!k->nextReady || k->state != S_DATA || k->nextSeq != k->s_seq)
+        PrepareData(k, k->s_seq);
+    k->nextReady = 0;
+    status->bytesSoFar += k->nextTaken;
+    const int count = k->nextCount;
     if (count < 0)
         return Fail(k, "File read error");
     if (count == 0)
         return SendEof(k, status);
     SetState(k, status, S_DATA);
-    return Send(k, 'D', k->xdata, count) < 0 ? KERMIT_ERROR : KERMIT_CONTINUE;
+    if (SendPrepared(k) < 0)
+        return KERMIT_ERROR;
+    PrepareData(k, (k->s_seq + 1) % 64);
+    return KERMIT_CONTINUE;
 }
 
 // Opens the next file of the list and sends "F", or "B" when the list is exhausted.
@@ -160,6 +194,7 @@ int OnFileAck(KermitContext* k, KermitStatus* status)
 int CancelFile(KermitContext* k, KermitStatus* status, bool batch)
 {
     k->io.closefile(k, 1, 1);
+    k->nextReady = 0; // the packet read ahead is dropped with the file
     Advance(k);
     const int result = Send(k, 'Z', nullptr, 0);
     if (result < 0)

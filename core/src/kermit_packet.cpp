@@ -14,9 +14,9 @@ unsigned char ToChar(int x)
 
 } // namespace
 
-int KermitSendPacket(KermitContext* k, char type, int seq, const unsigned char* data, int count, int check)
+int KermitBuildPacket(const KermitContext* k, unsigned char* p, char type, int seq, const unsigned char* data,
+                      int count, int check)
 {
-    unsigned char* p = k->lastPacket;
     int n = 0;
     p[n++] = static_cast<unsigned char>(k->s_soh);
     const int body = count + check;
@@ -38,6 +38,13 @@ int KermitSendPacket(KermitContext* k, char type, int seq, const unsigned char* 
     n += count;
     n += KermitPutCheck(k, check, p + 1, n - 1, p + n);
     p[n++] = static_cast<unsigned char>(k->s_eom);
+    return n;
+}
+
+int KermitSendPacket(KermitContext* k, char type, int seq, const unsigned char* data, int count, int check)
+{
+    unsigned char* p = k->lastPacket;
+    const int n = KermitBuildPacket(k, p, type, seq, data, count, check);
     k->lastPacketLen = n;
     k->s_seq = static_cast<int16_t>(seq);
     return k->io.tx_data(k, p, n);

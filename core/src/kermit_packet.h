@@ -3,6 +3,11 @@
 struct KermitContext;
 
 // Builds a packet of the given type and sequence number around `count` data characters with a
+// block check of type `check` into `out` (room for kKermitMaxPacket + 8); returns its length.
+int KermitBuildPacket(const KermitContext* k, unsigned char* out, char type, int seq, const unsigned char* data,
+                      int count, int check);
+
+// Builds a packet of the given type and sequence number around `count` data characters with a
 // block check of type `check`, keeps it as the last packet and writes it. Returns 0, or -1 when
 // the write failed.
 int KermitSendPacket(KermitContext* k, char type, int seq, const unsigned char* data, int count, int check);

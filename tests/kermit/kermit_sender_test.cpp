@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <set>
 #include <vector>
 
 namespace {
@@ -38,6 +39,24 @@ public:
     std::vector<float> mValues;
 };
 
+class CCallbackProgress : public CProgressIF
+{
+public:
+    explicit CCallbackProgress(std::function<void(float)> check) : mCheck(std::move(check)) {}
+    void SetProgress(float fraction) override
+    {
+        ++mCalls;
+        mLast = fraction;
+        mCheck(fraction);
+    }
+    float GetProgress() override { return mLast; }
+    int mCalls = 0;
+
+private:
+    std::function<void(float)> mCheck;
+    float mLast = 0;
+};
+
 std::string SampleContent()
 {
     return RandomBytes(20000, 7) + AllByteValues(3) + RunOf('~', 300) + RunOf('#', 95) + RunOf('\0', 200) +
@@ -58,6 +77,19 @@ bool AllChecksOk(const CScriptedModule& module)
         if (!p.checkOk)
             return false;
     return true;
+}
+
+// The file as the module got it, each data packet counted once however often it was sent again.
+std::string UniqueData(const CScriptedModule& module)
+{
+    std::string file;
+    const ModulePacket* previous = nullptr;
+    for (const auto& p : module.Packets()) {
+        if (p.type == 'D' && !(previous && previous->seq == p.seq && previous->raw == p.raw))
+            file += module.DecodeField(p.data);
+        previous = &p;
+    }
+    return file;
 }
 
 // The first data packet of a transfer with one file has sequence number 3.
@@ -334,6 +366,77 @@ TEST(KermitSender, LocalFailuresAfterTheOfferSendAnErrorPacket)
         EXPECT_EQ(module.Packets().back().data, "File read error");
         k->io.closefile(k.get(), 0, 1);
     }
+}
+
+// Progress counts only file bytes in data packets already written (plus at most one run held back
+// by the encoder), never those of a packet read ahead; retransmissions repeat packets unchanged.
+TEST(KermitSender, ProgressNeverCountsThePacketReadAhead)
+{
+    CTempDir dir;
+    const std::string content = SampleContent();
+    CScriptedModule module(kModuleParams);
+    std::set<int> nakked;
+    module.SetResponder([&](CScriptedModule& m, const ModulePacket& p) {
+        if (p.type != 'D' || p.seq % 3 != 0 || !nakked.insert(p.seq).second)
+            return false;
+        m.SendPacket('N', p.seq, "", m.CheckType());
+        return true;
+    });
+    CCallbackProgress progress([&](float fraction) {
+        const double reported = double(fraction) * double(content.size());
+        const double written = double(UniqueData(module).size());
+        EXPECT_GE(reported + 0.5, written);
+        EXPECT_LE(reported, written + 95 + 0.5);
+    });
+    ASSERT_TRUE(TransferFile(&module, &progress, dir.Write("a.bin", content)));
+    EXPECT_EQ(UniqueData(module), content);
+    EXPECT_GT(progress.mCalls, 10);
+    const auto& packets = module.Packets();
+    for (size_t i = 1; i < packets.size(); ++i) {
+        if (packets[i].seq == packets[i - 1].seq) {
+            EXPECT_EQ(packets[i].raw, packets[i - 1].raw);
+        }
+    }
+}
+
+int gBytesBeforeFailure = 0;
+
+int ReadThenFail(KermitContext* kc)
+{
+    if (gBytesBeforeFailure-- <= 0) {
+        kc->zinerror = 1;
+        return -1;
+    }
+    return readfile(kc);
+}
+
+// A read error in the middle of the file ends the transfer with "E" only once the last whole data
+// packet is acknowledged: here every data packet is refused once and sent again first.
+TEST(KermitSender, ReadErrorMidFileIsReportedAfterTheLastPacketIsAcknowledged)
+{
+    CTempDir dir;
+    const std::string content = RandomBytes(20000, 9);
+    std::string name = dir.Write("a.bin", content);
+    char* files[] = {name.data(), nullptr};
+    CScriptedModule module(kModuleParams);
+    std::set<int> nakked;
+    module.SetResponder([&](CScriptedModule& m, const ModulePacket& p) {
+        if (p.type != 'D' || !nakked.insert(p.seq).second)
+            return false;
+        m.SendPacket('N', p.seq, "", m.CheckType());
+        return true;
+    });
+    auto k = std::make_unique<KermitContext>();
+    KermitStatus status{};
+    ASSERT_EQ(KermitInit(k.get(), &status, files, &module), 0);
+    k->io.readfile = ReadThenFail;
+    gBytesBeforeFailure = 5000;
+    EXPECT_FALSE(KermitRunTransfer(k.get(), &status, nullptr));
+    k->io.closefile(k.get(), 0, 1);
+    EXPECT_EQ(module.Types(), "SFADDDDDDE");
+    EXPECT_EQ(module.Packets().back().data, "File read error");
+    EXPECT_EQ(UniqueData(module), content.substr(0, UniqueData(module).size()));
+    EXPECT_EQ(status.bytesSoFar, 5000); // every byte read, as before the error
 }
 
 // Blank MAXL and EOL in the module's parameters mean the protocol defaults (80, CR), not 0.
