@@ -15,6 +15,8 @@ work=$(mktemp -d)
 trap 'kill "$sim_pid" 2>/dev/null || true; wait "$sim_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 mkdir "$work/ports"
 export QLIX_VIRTUAL_PORT_DIR=$work/ports
+# Pending put-backs and update history of the soak stay out of the user's own state.
+export XDG_STATE_HOME=$work/state
 
 head -c 200000 /dev/urandom >"$work/payload"
 "$build/tools/sim/qlix-sim" --make-image 9.9.9 "$work/payload" "$work/fw.ylos"

@@ -10,4 +10,8 @@ build=${1:-$root/build/release}
 runs=${2:-20}
 max_delay=${3:-1600}
 export QT_QPA_PLATFORM=offscreen
-exec "$build/tools/soak/window_soak" --runs "$runs" --max-delay "$max_delay" --seed "${SOAK_SEED:-$RANDOM}"
+# Pending put-backs and update history of the soak stay out of the user's own state.
+state=$(mktemp -d)
+trap 'rm -rf "$state"' EXIT
+export XDG_STATE_HOME=$state
+"$build/tools/soak/window_soak" --runs "$runs" --max-delay "$max_delay" --seed "${SOAK_SEED:-$RANDOM}"
