@@ -19,7 +19,7 @@ extern const char kQuickModuleTimings[];
 class SimWindowSuite : public ::testing::Test
 {
 protected:
-    // Starts the simulator with one module per spec and the window, and waits until the window is
+    // Starts the simulator with one module per description string and the window, and waits until the window is
     // shown and its first scan is over.
     static void StartSuite(const std::vector<std::string>& specs);
     static void StopSuite();
