@@ -548,8 +548,10 @@ void CUpdateSequence::RunCleanup()
         Message(Tr(kCleanup, "Update Failed: %1").arg(UpdateResultText(result)));
 
     if (!succeeded) {
-        NoteCause();
-        PutBack(eUpdateStateReset);
+        // One read tells both whether the module went away and whether it can be put back now.
+        const bool connected = IsModuleConnected(GetModuleSerialNumber());
+        NoteCause(connected);
+        PutBack(eUpdateStateReset, connected);
         ReportCause(result);
     }
 
@@ -622,20 +624,21 @@ bool CUpdateSequence::AwaitReturnAndPutBack()
     }
 }
 
-void CUpdateSequence::NoteCause()
+void CUpdateSequence::NoteCause(bool connected)
 {
     const int phase = mPhase.load();
     if (phase == ePhaseNone || phase == ePhaseRebootWait)
         return;
     // The module that no longer answers on its port has gone away during the phase.
-    if (!IsModuleConnected(GetModuleSerialNumber()))
+    if (!connected)
         mDisconnectedPhase.store(phase);
 }
 
 void CUpdateSequence::ReportCause(int result)
 {
     const QString cause = FailureCause();
-    const bool locked = IsResetPending(GetModuleSerialNumber());
+    // Still locked whenever the put-back could not be written, even if it could not be recorded.
+    const bool locked = mResetUpdateOnReconnect.load();
     if (cause.isEmpty() && !locked)
         return;
     QString text = Tr(kCleanup, "Update Failed: %1").arg(UpdateResultText(result));
@@ -662,11 +665,16 @@ bool CUpdateSequence::IsModuleConnected(const QString& serialNumber)
 
 void CUpdateSequence::PutBack(int state)
 {
+    PutBack(state, IsModuleConnected(GetModuleSerialNumber()));
+}
+
+void CUpdateSequence::PutBack(int state, bool connected)
+{
     const QString serialNumber = GetModuleSerialNumber();
     const CPendingResets pending = PendingResets();
     // Written only to the module being updated, and only while it is connected; any other module
     // connected meanwhile is left alone.
-    if (IsModuleConnected(serialNumber) && mEngine->SetUpdateState(state) == 0 && mEngine->SetUploadLock(0) == 0) {
+    if (connected && mEngine->SetUpdateState(state) == 0 && mEngine->SetUploadLock(0) == 0) {
         pending.Remove(serialNumber);
         mResetUpdateOnReconnect.store(false);
         return;

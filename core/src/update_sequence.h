@@ -148,9 +148,10 @@ private:
     // Writes the update state and releases the upload lock of the module being updated while it
     // is still connected; otherwise, or when a write fails, its put-back waits for its return.
     void PutBack(int state);
+    void PutBack(int state, bool connected);
     // Writes an update state of the running update and remembers it as one of this host's.
     int WriteState(int state);
-    void NoteCause();
+    void NoteCause(bool connected);
     void ReportCause(int result);
     CPendingResets PendingResets() const;
 
