@@ -5,6 +5,7 @@
 #include "cmd_engine.h"
 #include "fixed_port_source.h"
 #include "linux_serial_if.h"
+#include "module_link.h"
 #include "pending_resets.h"
 #include "short_update_timing.h"
 #include "sim_fixture.h"
@@ -32,40 +33,11 @@ const QString kSerial = "UPD00042";
 // its timing (one test runs at the real values).
 const std::string kQuick = "verifyms=300,commitms=1200,rebootms=1500";
 
-// An engine connected to one simulated module, found by its serial number among the simulated
-// ports (no USB ports are listed).
-class ModuleLink
+// A link on the simulated ports only (no USB ports are listed).
+std::unique_ptr<CSerialIF> SimulatedPorts()
 {
-public:
-    ModuleLink()
-        : mSerial(new CLinuxSerialIF(std::make_unique<FixedPortSource>(std::vector<UsbTtyDevice>{}))),
-          engine(mSerial, nullptr, nullptr, 0)
-    {
-    }
-
-    // The port is opened under the engine's lock, as the update sequence closes it.
-    bool Connect(const QString& serialNumber)
-    {
-        auto lock = engine.LockTransactions();
-        mSerial->Enumerate();
-        for (int i = 0; i < mSerial->GetPortCount(); ++i) {
-            if (!QString::fromStdString(mSerial->GetPortPath(i)).endsWith("/" + serialNumber))
-                continue;
-            engine.ClearConnected();
-            if (mSerial->Open(i) && engine.Connect() == 0)
-                return true;
-            mSerial->Close();
-            return false;
-        }
-        return false;
-    }
-
-private:
-    CLinuxSerialIF* mSerial; // owned by the engine
-
-public:
-    CCmdEngine engine;
-};
+    return std::make_unique<CLinuxSerialIF>(std::make_unique<FixedPortSource>(std::vector<UsbTtyDevice>{}));
+}
 
 QString WriteImage(const QTemporaryDir& dir, const QString& name, const std::string& version, size_t size)
 {
@@ -95,9 +67,9 @@ protected:
         specs.insert(specs.end(), others.begin(), others.end());
         mSim = std::make_unique<SimFixture>(specs);
         ASSERT_TRUE(mSim->Start()) << mSim->Error();
-        ASSERT_TRUE(mLink.Connect(kSerial));
+        ASSERT_TRUE(mLink.Reconnect(kSerial));
         mListener.firmwareFile = WriteImage(mImageDir, "fw.ylos", "3.0.0", 48 * 1024);
-        mListener.reconnect = [this](const QString& serialNumber) { return mLink.Connect(serialNumber); };
+        mListener.reconnect = [this](const QString& serialNumber) { return mLink.Reconnect(serialNumber); };
         mSequence.SetPendingResetsPath(PendingResetsPath());
     }
 
@@ -114,9 +86,9 @@ protected:
 
     std::unique_ptr<SimFixture> mSim;
     QTemporaryDir mImageDir;
-    ModuleLink mLink;
-    UpdateTestListener mListener{&mLink.engine};
-    CUpdateSequence mSequence{&mLink.engine, &mListener, ShortUpdateTiming()};
+    CModuleLink mLink{SimulatedPorts()};
+    UpdateTestListener mListener{mLink.Engine()};
+    CUpdateSequence mSequence{mLink.Engine(), &mListener, ShortUpdateTiming()};
 };
 
 TEST_F(UpdateTest, FullUpdateBringsTheModuleBackWithTheNewFirmware)
@@ -152,9 +124,9 @@ TEST_F(UpdateTest, FullUpdateBringsTheModuleBackWithTheNewFirmware)
     EXPECT_FALSE(mSequence.IsUpdating());
     EXPECT_FALSE(mSequence.GetResetUpdateOnReconnect());
 
-    ASSERT_TRUE(mLink.engine.IsConnected());
+    ASSERT_TRUE(mLink.Engine()->IsConnected());
     QString version;
-    EXPECT_EQ(mLink.engine.GetFirmwareVersion(version), 0);
+    EXPECT_EQ(mLink.Engine()->GetFirmwareVersion(version), 0);
     EXPECT_EQ(version, "3.0.0");
     EXPECT_EQ(ModuleUpdateState(), 0);
     EXPECT_EQ(ModuleUploadLock(), 0);
@@ -188,7 +160,7 @@ TEST_F(UpdateTest, StepsOnWorkerThreadsWithTheReturnAnnounced)
     bool announced = false;
     for (int i = 0; i < 600 && !chainDone.load() && !announced; ++i) {
         if (mSequence.IsReconnecting() && mSim->WaitRemoved(kSerial.toStdString(), 100) &&
-            mSim->WaitPublished(kSerial.toStdString(), 20000) && mLink.Connect(kSerial)) {
+            mSim->WaitPublished(kSerial.toStdString(), 20000) && mLink.Reconnect(kSerial)) {
             mSequence.NotifyModuleReturned();
             announced = true;
         }
@@ -201,7 +173,7 @@ TEST_F(UpdateTest, StepsOnWorkerThreadsWithTheReturnAnnounced)
     EXPECT_EQ(mListener.LastMessage(), "Update Succeeded");
     EXPECT_TRUE(mListener.Messages().contains("Connected to the module."));
     QString version;
-    EXPECT_EQ(mLink.engine.GetFirmwareVersion(version), 0);
+    EXPECT_EQ(mLink.Engine()->GetFirmwareVersion(version), 0);
     EXPECT_EQ(version, "3.0.0");
 }
 
@@ -245,7 +217,7 @@ TEST_P(RefusalTest, RefusesWithItsMessageAndLeavesTheModuleReleased)
     const Refusal& c = GetParam();
     Start(c.spec);
     if (c.presetLock >= 0) {
-        ASSERT_EQ(mLink.engine.SetUploadLock(c.presetLock), 0);
+        ASSERT_EQ(mLink.Engine()->SetUploadLock(c.presetLock), 0);
     }
     if (c.file)
         mListener.firmwareFile = c.file;
@@ -284,10 +256,10 @@ INSTANTIATE_TEST_SUITE_P(Refusals, RefusalTest,
 TEST_F(UpdateTest, NotConnectedRefusesWithoutModuleTraffic)
 {
     Start("type=ZORLINK");
-    mLink.engine.ClearConnected();
+    mLink.Engine()->ClearConnected();
     EXPECT_EQ(mSequence.Run(), eUpdateNotConnected);
     EXPECT_EQ(mListener.StatusMessages(), QStringList{"Not Connected"});
-    ASSERT_TRUE(mLink.Connect(kSerial));
+    ASSERT_TRUE(mLink.Reconnect(kSerial));
     EXPECT_EQ(ModuleUpdateState(), 0);
     EXPECT_EQ(ModuleUploadLock(), 0);
 }
@@ -335,7 +307,7 @@ TEST_P(FailureTest, ReportsTheFailureAndPutsTheModuleBack)
     EXPECT_EQ(mListener.reconnectPolls, 0);
 
     // The module was not rebooted: the same connection reads it.
-    ASSERT_TRUE(mLink.engine.IsConnected());
+    ASSERT_TRUE(mLink.Engine()->IsConnected());
     EXPECT_EQ(ModuleUpdateState(), 0);
     EXPECT_EQ(ModuleUploadLock(), 0);
 }
@@ -419,7 +391,7 @@ TEST_F(UpdateTest, AnotherModuleFoundDuringTheWaitIsNoReturn)
     Start("type=ZORLINK," + kQuick + ",noreturn=1", {"type=ZORLINK,serial=" + other});
     mSim->SetParam(other, "updatestate", "5");
     mSim->SetParam(other, "lock", "1");
-    mListener.reconnect = [this, other](const QString&) { return mLink.Connect(QString::fromStdString(other)); };
+    mListener.reconnect = [this, other](const QString&) { return mLink.Reconnect(QString::fromStdString(other)); };
     CUpdateTiming timing = ShortUpdateTiming();
     timing.reconnectPolls = 4;
     mSequence.SetTiming(timing);
@@ -448,12 +420,12 @@ TEST_F(UpdateTest, RefusedRebootIsPutBackWhenTheModuleConnectsAgain)
     EXPECT_EQ(messages[messages.size() - 3], "Reconnecting...");
     EXPECT_EQ(messages[messages.size() - 2], "Module update failed.");
     EXPECT_EQ(messages.last(), "Update Failed: Could not reboot module");
-    EXPECT_FALSE(mLink.engine.IsConnected());
+    EXPECT_FALSE(mLink.Engine()->IsConnected());
     EXPECT_EQ(mSequence.GetUpdateSerialNumber(), QString());
     // The module was left in its reboot state: the reset waits for its next connection.
     EXPECT_TRUE(mSequence.GetResetUpdateOnReconnect());
 
-    ASSERT_TRUE(mLink.Connect(kSerial));
+    ASSERT_TRUE(mLink.Reconnect(kSerial));
     EXPECT_EQ(ModuleUpdateState(), 7);
     EXPECT_EQ(ModuleUploadLock(), 1);
     EXPECT_FALSE(mSequence.ApplyDeferredReset("SOMEONE-ELSE"));
@@ -480,7 +452,7 @@ TEST_F(UpdateTest, ModuleThatNeverComesBackFailsAfterTheWait)
     EXPECT_FALSE(mSequence.IsReconnecting());
     // The module is gone: its reset waits for it to connect again.
     EXPECT_TRUE(mSequence.GetResetUpdateOnReconnect());
-    EXPECT_FALSE(mLink.Connect(kSerial));
+    EXPECT_FALSE(mLink.Reconnect(kSerial));
     EXPECT_EQ(ModuleUpdateState(), 7);
     EXPECT_EQ(ModuleUploadLock(), 1);
 }
@@ -520,12 +492,12 @@ TEST_F(UpdateTest, PutBackRecordedByOneRunIsAppliedByTheNext)
     ASSERT_TRUE(mSim->Plug(kSerial.toStdString()));
     EXPECT_EQ(ModuleUpdateState(), 3);
     EXPECT_EQ(ModuleUploadLock(), 1);
-    ASSERT_TRUE(mLink.Connect(kSerial));
+    ASSERT_TRUE(mLink.Reconnect(kSerial));
 
-    UpdateTestListener listener{&mLink.engine};
+    UpdateTestListener listener{mLink.Engine()};
     listener.firmwareFile = mListener.firmwareFile;
     listener.reconnect = mListener.reconnect;
-    CUpdateSequence next(&mLink.engine, &listener, ShortUpdateTiming());
+    CUpdateSequence next(mLink.Engine(), &listener, ShortUpdateTiming());
     next.SetPendingResetsPath(PendingResetsPath());
     ASSERT_TRUE(next.IsResetPending(kSerial));
     EXPECT_EQ(next.Run(kSerial), eUpdateSucceeded) << listener.FoldedMessages().join(" | ").toStdString();

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "cli_link.h"
 #include "cmd_engine.h"
-#include "module_link.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -50,6 +50,6 @@ private:
 
     const CCliOptions& mOptions;
     CCliOutput& mOutput;
-    CModuleLink mLink;
+    CModuleLink mLink = NewCliLink();
     CModuleLink::Found mModule;
 };

@@ -1,10 +1,10 @@
 #include "cli_list.h"
 
+#include "cli_link.h"
 #include "cli_options.h"
 #include "cli_output.h"
 #include "cmd_engine.h"
 #include "exit_code.h"
-#include "module_link.h"
 #include "module_type.h"
 
 #include <QJsonArray>
@@ -65,7 +65,7 @@ int CCliList::Run()
 {
     if (!mOptions.args.isEmpty())
         return mOutput.Fail(eExitUsage, QStringLiteral("list takes no arguments"));
-    CModuleLink link;
+    CModuleLink link = NewCliLink();
     QList<CModuleLink::Found> found = link.Scan(mOptions.settle);
     found.append(link.BusyPorts());
     std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.index < b.index; });

@@ -1,5 +1,6 @@
 #include "cli_plan.h"
 
+#include "cli_link.h"
 #include "cli_options.h"
 #include "cli_output.h"
 #include "exit_code.h"
@@ -71,7 +72,7 @@ CPlanModule* CCliPlan::FindAttached(const Modules& attached, const QString& seri
 
 CCliPlan::Modules CCliPlan::ReadAttached()
 {
-    CModuleLink scanLink;
+    CModuleLink scanLink = NewCliLink();
     Modules modules;
     for (const CModuleLink::Found& found : scanLink.Scan(mOptions.settle))
         modules.push_back(std::make_unique<CPlanModule>(found));

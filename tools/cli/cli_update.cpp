@@ -1,5 +1,6 @@
 #include "cli_update.h"
 
+#include "cli_link.h"
 #include "cli_options.h"
 #include "cli_output.h"
 #include "cli_update_listener.h"
@@ -43,7 +44,7 @@ int CCliUpdate::Run()
 {
     if (int code = CheckInput())
         return code;
-    CModuleLink scanLink;
+    CModuleLink scanLink = NewCliLink();
     const QList<CModuleLink::Found> found = scanLink.Scan(mOptions.settle);
     return mOptions.all ? UpdateAll(found) : UpdateOne(found, scanLink.BusyPorts());
 }
@@ -109,7 +110,7 @@ int CCliUpdate::UpdateOne(const QList<CModuleLink::Found>& found, const QList<CM
     if (!chooser.Choose(found, module, busy))
         return Fail(chooser.ExitCode(), chooser.ErrorText());
 
-    CModuleLink link;
+    CModuleLink link = NewCliLink();
     CProgressDisplay display(mOutput, isatty(STDERR_FILENO) == 1, false);
     display.Add(module.serial, link.Engine());
     display.Start();
@@ -130,7 +131,7 @@ int CCliUpdate::UpdateAll(const QList<CModuleLink::Found>& found)
     std::vector<std::unique_ptr<CModuleLink>> links;
     CProgressDisplay display(mOutput, isatty(STDERR_FILENO) == 1, true);
     for (const auto& module : found) {
-        links.push_back(std::make_unique<CModuleLink>());
+        links.push_back(std::unique_ptr<CModuleLink>(new CModuleLink(NewCliLink())));
         display.Add(module.serial, links.back()->Engine());
     }
     display.Start();

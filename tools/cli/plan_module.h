@@ -1,7 +1,7 @@
 #pragma once
 
+#include "cli_link.h"
 #include "cmd_engine.h"
-#include "module_link.h"
 #include "plan_file.h"
 
 #include <QList>
@@ -64,7 +64,7 @@ private:
     CCmdEngine* Engine() const { return mLink.Engine(); }
 
     CModuleLink::Found mFound;
-    CModuleLink mLink;
+    CModuleLink mLink = NewCliLink();
     CPlanFile::Module mState;
     bool mHasMediaLan = false;
     bool mRead = false;

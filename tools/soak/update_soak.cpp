@@ -8,6 +8,7 @@
 
 #include "cmd_engine.h"
 #include "linux_serial_if.h"
+#include "module_link.h"
 #include "update_listener_if.h"
 #include "update_sequence.h"
 
@@ -63,29 +64,11 @@ std::string SimCommand(const std::string& socketPath, const std::string& line)
     return reply;
 }
 
-// The module's port among the simulated ports, connected through the engine.
-bool ConnectModule(CCmdEngine& engine, const QString& serialNumber)
-{
-    auto lock = engine.LockTransactions();
-    CSerialIF* serial = engine.GetSerialIF();
-    serial->Enumerate();
-    auto* ports = static_cast<CLinuxSerialIF*>(serial);
-    for (int i = 0; i < serial->GetPortCount(); ++i) {
-        if (!QString::fromStdString(ports->GetPortPath(i)).endsWith("/" + serialNumber))
-            continue;
-        engine.ClearConnected();
-        if (serial->Open(i) && engine.Connect() == 0)
-            return true;
-        serial->Close();
-    }
-    return false;
-}
-
 // Retries for a while: after a failed reboot request the module may still be on its way back.
-bool WaitForModule(CCmdEngine& engine, const QString& serialNumber)
+bool WaitForModule(CModuleLink& link, const QString& serialNumber)
 {
     for (int attempt = 0; attempt < 60; ++attempt) {
-        if (ConnectModule(engine, serialNumber))
+        if (link.Reconnect(serialNumber))
             return true;
         QThread::msleep(500);
     }
@@ -95,7 +78,7 @@ bool WaitForModule(CCmdEngine& engine, const QString& serialNumber)
 class SoakListener : public CUpdateListenerIF
 {
 public:
-    SoakListener(CCmdEngine* engine, QString image) : mEngine(engine), mImage(std::move(image)) {}
+    SoakListener(CModuleLink* link, QString image) : mLink(link), mImage(std::move(image)) {}
     void UpdateStatusMessage(const QString&) override {}
     void UpdateProgressMessage(const QString& message) override { mLast = message; }
     void ResetUpdateProgress(int) override {}
@@ -103,11 +86,11 @@ public:
     bool ConfirmUpdate(const QString&, const QString&) override { return true; }
     bool ConfirmCommit(const QString&, const QString&) override { return true; }
     void AnnounceReboot(const QString&, const QString&) override {}
-    bool PollModuleReturn(const QString& serialNumber) override { return ConnectModule(*mEngine, serialNumber); }
+    bool PollModuleReturn(const QString& serialNumber) override { return mLink->Reconnect(serialNumber); }
     QString LastMessage() const { return mLast; }
 
 private:
-    CCmdEngine* mEngine;
+    CModuleLink* mLink;
     QString mImage;
     QString mLast;
 };
@@ -159,12 +142,13 @@ int main(int argc, char** argv)
         const int delayMs = std::uniform_int_distribution<int>(0, options.maxDelayMs)(random);
         SimCommand(options.control, "fault " + options.serial.toStdString() + " delay=" + std::to_string(delayMs));
 
-        auto engine = std::make_unique<CCmdEngine>(new CLinuxSerialIF(), nullptr, nullptr, 0);
-        auto listener = std::make_unique<SoakListener>(engine.get(), options.image);
-        auto sequence = std::make_unique<CUpdateSequence>(engine.get(), listener.get());
+        auto link = std::make_unique<CModuleLink>(std::make_unique<CLinuxSerialIF>());
+        CCmdEngine* engine = link->Engine();
+        auto listener = std::make_unique<SoakListener>(link.get(), options.image);
+        auto sequence = std::make_unique<CUpdateSequence>(engine, listener.get());
         QElapsedTimer clock;
         clock.start();
-        if (!WaitForModule(*engine, options.serial)) {
+        if (!WaitForModule(*link, options.serial)) {
             outcomes["module not found"]++;
             std::printf("run %d: module not found\n", run);
             continue;
@@ -175,7 +159,7 @@ int main(int argc, char** argv)
             ++hangs;
             std::printf("run %d: HANG (delay %d ms), last message \"%s\"\n", run, delayMs,
                         qPrintable(listener->LastMessage()));
-            (void)engine.release();
+            (void)link.release();
             (void)listener.release();
             (void)sequence.release();
             break;
@@ -186,7 +170,7 @@ int main(int argc, char** argv)
         // The module's update state after the run: back at 0 (failure or reboot) with the lock free,
         // or a reset waiting for the next connection, which is applied here as the window would.
         SimCommand(options.control, "fault " + options.serial.toStdString() + " delay=0");
-        bool putBack = engine->IsConnected() || WaitForModule(*engine, options.serial);
+        bool putBack = engine->IsConnected() || WaitForModule(*link, options.serial);
         if (putBack) {
             sequence->ApplyDeferredReset(options.serial);
             unsigned state = 99, lock = 99;

@@ -6,11 +6,13 @@
 #include <memory>
 
 class CCmdEngine;
-class CLinuxSerialIF;
+class CErrorReportIF;
+class CSerialIF;
 
 // One command engine with its own serial port: finds the attached modules the way the window's
-// discovery does and connects to one of them. Each link is independent of every other link, so
-// several can talk to several modules at the same time (the ports are opened exclusively).
+// discovery does and connects to one of them, or to the module with a given serial number. Each
+// link is independent of every other link, so several can talk to several modules at the same time
+// (the ports are opened exclusively). The caller supplies the platform's serial port.
 class CModuleLink
 {
 public:
@@ -23,7 +25,9 @@ public:
         bool busy = false;  // the port is in use by another program: its module was not asked
     };
 
-    CModuleLink();
+    // serial: the port the link's engine owns. report: told of the ports a scan was not allowed to
+    // open (may be null).
+    explicit CModuleLink(std::unique_ptr<CSerialIF> serial, CErrorReportIF* report = nullptr);
     ~CModuleLink();
     CModuleLink(const CModuleLink&) = delete;
     CModuleLink& operator=(const CModuleLink&) = delete;
@@ -31,7 +35,8 @@ public:
     CCmdEngine* Engine() const { return mEngine.get(); }
 
     // Lists the ports and greets each with the discovery's retry budget; settle adds the
-    // discovery's settle pause after listing. Every port is closed afterwards.
+    // discovery's settle pause after listing. Every port is closed afterwards. Ports the user may
+    // not open are named to the error report.
     QList<Found> Scan(bool settle);
     // The ports the last Scan found in use by another program (busy set). Their module cannot be
     // asked; serial is the port's name for a simulated module's port (named after its serial
@@ -57,7 +62,8 @@ private:
     void PutBackPendingReset();
     QString SimulatedSerial(const QString& path) const;
 
-    CLinuxSerialIF* mSerial; // owned by the engine
+    CSerialIF* mSerial; // owned by the engine
+    CErrorReportIF* mReport;
     std::unique_ptr<CCmdEngine> mEngine;
     QList<Found> mBusy;
 };

@@ -2,18 +2,19 @@
 
 #include "cmd_engine.h"
 #include "discovery_scan.h"
-#include "linux_serial_if.h"
+#include "error_report_if.h"
 #include "pending_resets.h"
+#include "serial_if.h"
 #include "update_sequence.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cstdio>
 #include <thread>
 
-CModuleLink::CModuleLink()
-    : mSerial(new CLinuxSerialIF()), mEngine(std::make_unique<CCmdEngine>(mSerial, nullptr, nullptr, 0))
+CModuleLink::CModuleLink(std::unique_ptr<CSerialIF> serial, CErrorReportIF* report)
+    : mSerial(serial.get()), mReport(report),
+      mEngine(std::make_unique<CCmdEngine>(serial.release(), nullptr, nullptr, 0))
 {
 }
 
@@ -36,8 +37,8 @@ QList<CModuleLink::Found> CModuleLink::Scan(bool settle)
         std::this_thread::sleep_for(CDiscoveryScan::kSettleTime);
     const CDiscoveryScan::Result result = scan.ScanPorts();
     // A module's port that we may not open is the usual first-day problem: name it.
-    if (!result.deniedPortList.isEmpty())
-        std::fprintf(stderr, "qlixctl: %s\n", qPrintable(CDiscoveryScan::AccessDeniedText(result.deniedPortList)));
+    if (!result.deniedPortList.isEmpty() && mReport)
+        mReport->ReportError(CDiscoveryScan::AccessDeniedText(result.deniedPortList));
     mBusy.clear();
     for (int index : result.busyIndexList) {
         const QString path = PortPath(index);
