@@ -2,6 +2,7 @@
 // network tabs of the shown page.
 #include "main_window.h"
 
+#include "device_model_reader.h"
 #include "qlix.h"
 #include "qlix_ip.h"
 
@@ -12,22 +13,6 @@
 #include <QPushButton>
 
 namespace {
-
-// Reads one value with an engine accessor and stores it in the model when it differs. Returns
-// true when the model changed. Once a read timed out, the module is silent: nothing more is read.
-template <typename T, typename Read, typename Get, typename Set>
-bool ReadInto(bool& timedOut, Read read, Get get, Set set)
-{
-    if (timedOut)
-        return false;
-    T value{};
-    const int result = read(value);
-    timedOut = result == ePktTimedOut;
-    if (result != 0 || value == get())
-        return false;
-    set(value);
-    return true;
-}
 
 // The values one network tab shows, taken from the model.
 struct InterfaceView {
@@ -63,38 +48,9 @@ void MainWindow::GetParameterValuesQlix()
     auto* model = dynamic_cast<CQlix*>(mDevice);
     if (!model || !mCmdEngine)
         return;
-    CCmdEngine* e = mCmdEngine;
-    const auto c = CCmdEngine::eNetIfControl;
-    CQlix* m = model;
-
-    bool changed = false;
-    changed |= ReadInto<QString>(
-        mPollTimedOut, [&](QString& v) { return e->GetSystemName(v); }, [&] { return m->GetSystemName(); },
-        [&](const QString& v) { m->SetSystemName(v); });
-    changed |= ReadInto<QString>(
-        mPollTimedOut, [&](QString& v) { return e->GetIpAddress(c, v); }, [&] { return m->GetIpAddress(); },
-        [&](const QString& v) { m->SetIpAddress(v); });
-    changed |= ReadInto<QString>(
-        mPollTimedOut, [&](QString& v) { return e->GetSubnetMask(c, v); }, [&] { return m->GetSubnetMask(); },
-        [&](const QString& v) { m->SetSubnetMask(v); });
-    changed |= ReadInto<QString>(
-        mPollTimedOut, [&](QString& v) { return e->GetGateway(c, v); }, [&] { return m->GetGatewayAddress(); },
-        [&](const QString& v) { m->SetGatewayAddress(v); });
-    changed |= ReadInto<QString>(
-        mPollTimedOut, [&](QString& v) { return e->GetMacAddress(c, v); }, [&] { return m->GetMacAddress(); },
-        [&](const QString& v) { m->SetMacAddress(v); });
-    changed |= ReadInto<unsigned>(
-        mPollTimedOut, [&](unsigned& v) { return e->GetIpMode(c, v); }, [&] { return unsigned(m->GetIpMode()); },
-        [&](unsigned v) { m->SetIpMode(int(v)); });
-    changed |= ReadInto<bool>(
-        mPollTimedOut, [&](bool& v) { return e->GetLinkUp(c, v); }, [&] { return m->GetLinkUp(); },
-        [&](bool v) { m->SetLinkUp(v); });
-    changed |= ReadInto<bool>(
-        mPollTimedOut, [&](bool& v) { return e->GetUPnPHostEnabled(c, v); }, [&] { return m->GetUPnPHostEnabled(); },
-        [&](bool v) { m->SetUPnPHostEnabled(v); });
-    changed |= ReadInto<bool>(
-        mPollTimedOut, [&](bool& v) { return e->GetWebAuthEnabled(v); }, [&] { return m->GetWebAuthEnabled(); },
-        [&](bool v) { m->SetWebAuthEnabled(v); });
+    CDeviceModelReader reader(mCmdEngine, CDeviceModelReader::OnTimeout::Stop, mPollTimedOut);
+    const bool changed = reader.ReadControl(*model);
+    mPollTimedOut = reader.TimedOut();
     // A silent module is not asked for the rest of the page.
     if (changed && !mPollTimedOut)
         UpdateControls();
@@ -113,28 +69,9 @@ void MainWindow::GetParameterValuesQlixIP()
                              QMessageBox::Ok);
         return;
     }
-    CCmdEngine* e = mCmdEngine;
-    const auto md = CCmdEngine::eNetIfMedia;
-
-    bool changed = false;
-    changed |= ReadInto<QString>(
-        mPollTimedOut, [&](QString& v) { return e->GetIpAddress(md, v); }, [&] { return m->GetMediaIpAddress(); },
-        [&](const QString& v) { m->SetMediaIpAddress(v); });
-    changed |= ReadInto<QString>(
-        mPollTimedOut, [&](QString& v) { return e->GetSubnetMask(md, v); }, [&] { return m->GetMediaSubnetMask(); },
-        [&](const QString& v) { m->SetMediaSubnetMask(v); });
-    changed |= ReadInto<QString>(
-        mPollTimedOut, [&](QString& v) { return e->GetGateway(md, v); }, [&] { return m->GetMediaGatewayAddress(); },
-        [&](const QString& v) { m->SetMediaGatewayAddress(v); });
-    changed |= ReadInto<QString>(
-        mPollTimedOut, [&](QString& v) { return e->GetMacAddress(md, v); }, [&] { return m->GetMediaMacAddress(); },
-        [&](const QString& v) { m->SetMediaMacAddress(v); });
-    changed |= ReadInto<unsigned>(
-        mPollTimedOut, [&](unsigned& v) { return e->GetIpMode(md, v); }, [&] { return unsigned(m->GetMediaIpMode()); },
-        [&](unsigned v) { m->SetMediaIpMode(int(v)); });
-    changed |= ReadInto<bool>(
-        mPollTimedOut, [&](bool& v) { return e->GetLinkUp(md, v); }, [&] { return m->GetMediaLinkUp(); },
-        [&](bool v) { m->SetMediaLinkUp(v); });
+    CDeviceModelReader reader(mCmdEngine, CDeviceModelReader::OnTimeout::Stop, mPollTimedOut);
+    const bool changed = reader.ReadMedia(*m);
+    mPollTimedOut = reader.TimedOut();
     // A silent module is not asked for the rest of the page.
     if (changed && !mPollTimedOut)
         UpdateControls();

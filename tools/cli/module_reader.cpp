@@ -1,6 +1,7 @@
 #include "module_reader.h"
 
 #include "cli_output.h"
+#include "device_model_reader.h"
 #include "module_type.h"
 #include "qlix_ip.h"
 
@@ -15,12 +16,6 @@ QString ModeName(int mode)
     return (mode == 0 || mode == 2) ? QStringLiteral("static") : QStringLiteral("dhcp");
 }
 
-template <typename T> void ReadInto(int result, const T& value, T& target)
-{
-    if (result == 0)
-        target = value;
-}
-
 } // namespace
 
 QString CModuleReader::TypeName() const
@@ -28,60 +23,9 @@ QString CModuleReader::TypeName() const
     return ModuleTypeName(mEngine->GetModuleId());
 }
 
-void CModuleReader::ReadInterface(CCmdEngine::eNetIf_t netIf, int& mode, QString& address, QString& mask,
-                                  QString& gateway, QString& mac, bool& link)
-{
-    unsigned modeValue = 0;
-    if (mEngine->GetIpMode(netIf, modeValue) == 0)
-        mode = int(modeValue);
-    QString text;
-    ReadInto(mEngine->GetIpAddress(netIf, text), text, address);
-    ReadInto(mEngine->GetSubnetMask(netIf, text), text, mask);
-    ReadInto(mEngine->GetGateway(netIf, text), text, gateway);
-    ReadInto(mEngine->GetMacAddress(netIf, text), text, mac);
-    bool flag = false;
-    ReadInto(mEngine->GetLinkUp(netIf, flag), flag, link);
-}
-
 std::unique_ptr<CQlix> CModuleReader::ReadModel()
 {
-    const bool twoLans = HasMediaLan(mEngine->GetModuleId());
-    std::unique_ptr<CQlix> model = twoLans ? std::make_unique<CQlixIP>(mEngine) : std::make_unique<CQlix>(mEngine);
-
-    int mode = 0;
-    QString address, mask, gateway, mac;
-    bool link = false;
-    ReadInterface(CCmdEngine::eNetIfControl, mode, address, mask, gateway, mac, link);
-    model->SetIpMode(mode);
-    model->SetIpAddress(address);
-    model->SetSubnetMask(mask);
-    model->SetGatewayAddress(gateway);
-    model->SetMacAddress(mac);
-    model->SetLinkUp(link);
-
-    bool flag = false;
-    if (mEngine->GetUPnPHostEnabled(CCmdEngine::eNetIfControl, flag) == 0)
-        model->SetUPnPHostEnabled(flag);
-    if (mEngine->GetWebAuthEnabled(flag) == 0)
-        model->SetWebAuthEnabled(flag);
-    QString name;
-    if (mEngine->GetSystemName(name) == 0)
-        model->SetSystemName(name);
-
-    if (twoLans) {
-        auto* media = static_cast<CQlixIP*>(model.get());
-        int mediaMode = 0;
-        QString mediaAddress, mediaMask, mediaGateway, mediaMac;
-        bool mediaLink = false;
-        ReadInterface(CCmdEngine::eNetIfMedia, mediaMode, mediaAddress, mediaMask, mediaGateway, mediaMac, mediaLink);
-        media->SetMediaIpMode(mediaMode);
-        media->SetMediaIpAddress(mediaAddress);
-        media->SetMediaSubnetMask(mediaMask);
-        media->SetMediaGatewayAddress(mediaGateway);
-        media->SetMediaMacAddress(mediaMac);
-        media->SetMediaLinkUp(mediaLink);
-    }
-    return model;
+    return CDeviceModelReader(mEngine, CDeviceModelReader::OnTimeout::Continue).ReadModel();
 }
 
 QJsonObject CModuleReader::Lan(const char* name, int mode, const QString& address, const QString& mask,

@@ -17,7 +17,8 @@ public:
 
     QString TypeName() const;
 
-    // A model filled from the module; a value whose read fails keeps the model's default.
+    // A model filled from the module as the window's refresh reads it; a value whose read fails
+    // keeps the model's default.
     std::unique_ptr<CQlix> ReadModel();
 
     // Everything `info` shows, with the field names documented in the README.
@@ -26,8 +27,6 @@ public:
     static QString DescribeText(const QJsonObject& info);
 
 private:
-    void ReadInterface(CCmdEngine::eNetIf_t netIf, int& mode, QString& address, QString& mask, QString& gateway,
-                       QString& mac, bool& link);
     static QJsonObject Lan(const char* name, int mode, const QString& address, const QString& mask,
                            const QString& gateway, const QString& mac, bool link);
 

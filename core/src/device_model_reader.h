@@ -1,0 +1,62 @@
+#pragma once
+
+#include "cmd_engine.h"
+
+#include <QString>
+
+#include <memory>
+
+class CQlix;
+class CQlixIP;
+
+// Reads the connected module's identity and network values into its device model, in the order
+// the window's periodic refresh asks for them. A value is stored only when its read succeeds and
+// differs from the model's; a failed read leaves the model's value as it was.
+class CDeviceModelReader
+{
+public:
+    // What a read that timed out means for the reads after it.
+    enum class OnTimeout {
+        Stop,    // the module is silent: nothing more is asked of it by this reader
+        Continue // every value is still asked for
+    };
+
+    // timedOut: a read before this reader timed out already (carried over from an earlier reader).
+    CDeviceModelReader(CCmdEngine* engine, OnTimeout onTimeout, bool timedOut = false)
+        : mEngine(engine), mOnTimeout(onTimeout), mTimedOut(timedOut)
+    {
+    }
+
+    // System name, then the control LAN's address, subnet mask, gateway, MAC address, address mode
+    // and link state, then the UPnP host and web authentication flags. True when the model changed.
+    bool ReadControl(CQlix& model);
+    // The media LAN's address, subnet mask, gateway, MAC address, address mode and link state.
+    // True when the model changed.
+    bool ReadMedia(CQlixIP& model);
+    // A new model of the connected module's type (a CQlixIP for the two-LAN types, a CQlix
+    // otherwise) filled as the refresh does: the media LAN first where there is one, then the rest.
+    std::unique_ptr<CQlix> ReadModel();
+
+    // Some read timed out (or had before this reader).
+    bool TimedOut() const { return mTimedOut; }
+
+private:
+    // One interface's values as the model holds them.
+    struct Interface {
+        QString address;
+        QString mask;
+        QString gateway;
+        QString mac;
+        unsigned mode = 0;
+        bool linkUp = false;
+    };
+
+    bool ReadInterface(CCmdEngine::eNetIf_t netIf, Interface& values);
+    // Reads one value with an engine accessor into value when the read succeeds and the value
+    // differs; true when it did.
+    template <typename T, typename Read> bool ReadValue(Read read, T& value);
+
+    CCmdEngine* mEngine;
+    OnTimeout mOnTimeout;
+    bool mTimedOut;
+};
