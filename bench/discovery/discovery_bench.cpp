@@ -5,10 +5,12 @@
 //                              fixed 3 s settle pause
 //   BM_DiscoveryFullRun/N      one whole scan, settle pause included
 //   BM_StatusRefreshTwoLan     the fifteen reads of one refresh (media LAN, then control LAN)
+#include "device_model_reader.h"
 #include "discovery_scan.h"
 #include "engine_test_util.h"
 #include "fixed_port_source.h"
 #include "linux_serial_if.h"
+#include "qlix_ip.h"
 #include "sim_fixture.h"
 
 #include <benchmark/benchmark.h>
@@ -95,29 +97,17 @@ void BM_StatusRefreshTwoLan(benchmark::State& state)
         state.SkipWithError("cannot connect to the simulated module");
         return;
     }
-    using E = CCmdEngine;
+    // The window's periodic refresh of a two-LAN page: media LAN, then control LAN and module values.
+    CQlixIP model(&engine);
     for (auto _ : state) {
-        QString text;
-        unsigned number = 0;
-        bool flag = false;
-        int failures = 0;
-        for (const E::eNetIf_t net : {E::eNetIfMedia, E::eNetIfControl}) {
-            if (net == E::eNetIfControl)
-                failures += engine.GetSystemName(text) != 0;
-            failures += engine.GetIpAddress(net, text) != 0;
-            failures += engine.GetSubnetMask(net, text) != 0;
-            failures += engine.GetGateway(net, text) != 0;
-            failures += engine.GetMacAddress(net, text) != 0;
-            failures += engine.GetIpMode(net, number) != 0;
-            failures += engine.GetLinkUp(net, flag) != 0;
-            if (net == E::eNetIfControl) {
-                failures += engine.GetUPnPHostEnabled(net, flag) != 0;
-                failures += engine.GetWebAuthEnabled(flag) != 0;
-            }
-        }
-        if (failures != 0)
-            state.SkipWithError("a status read failed");
+        CDeviceModelReader reader(&engine, CDeviceModelReader::OnTimeout::Stop);
+        reader.ReadMedia(model);
+        reader.ReadControl(model);
+        if (reader.TimedOut())
+            state.SkipWithError("a status read timed out");
     }
+    if (model.GetIpAddress().isEmpty() || model.GetMediaIpAddress().isEmpty())
+        state.SkipWithError("a status read failed");
     state.counters["reads"] = 15;
     port->Close();
 }
