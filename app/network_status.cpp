@@ -49,10 +49,8 @@ void MainWindow::GetParameterValuesQlix()
     if (!model || !mCmdEngine)
         return;
     CDeviceModelReader reader(mCmdEngine, CDeviceModelReader::OnTimeout::Stop, mPollTimedOut);
-    const bool changed = reader.ReadControl(*model);
-    mPollTimedOut = reader.TimedOut();
     // A silent module is not asked for the rest of the page.
-    if (changed && !mPollTimedOut)
+    if (reader.ReadControl(*model) && !mPollTimedOut)
         UpdateControls();
 }
 
@@ -70,10 +68,8 @@ void MainWindow::GetParameterValuesQlixIP()
         return;
     }
     CDeviceModelReader reader(mCmdEngine, CDeviceModelReader::OnTimeout::Stop, mPollTimedOut);
-    const bool changed = reader.ReadMedia(*m);
-    mPollTimedOut = reader.TimedOut();
     // A silent module is not asked for the rest of the page.
-    if (changed && !mPollTimedOut)
+    if (reader.ReadMedia(*m) && !mPollTimedOut)
         UpdateControls();
 }
 

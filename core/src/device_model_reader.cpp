@@ -4,6 +4,19 @@
 #include "qlix.h"
 #include "qlix_ip.h"
 
+namespace {
+
+// The address mode as the model keeps it.
+int GetMode(CCmdEngine* engine, CCmdEngine::eNetIf_t netIf, int& mode)
+{
+    unsigned value = 0;
+    const int result = engine->GetIpMode(netIf, value);
+    mode = int(value);
+    return result;
+}
+
+} // namespace
+
 template <typename T, typename Read> bool CDeviceModelReader::ReadValue(Read read, T& value)
 {
     if (mTimedOut && mOnTimeout == OnTimeout::Stop)
@@ -18,7 +31,7 @@ template <typename T, typename Read> bool CDeviceModelReader::ReadValue(Read rea
     return true;
 }
 
-bool CDeviceModelReader::ReadInterface(CCmdEngine::eNetIf_t netIf, Interface& values)
+bool CDeviceModelReader::ReadInterface(CCmdEngine::eNetIf_t netIf, const Interface& values)
 {
     CCmdEngine* e = mEngine;
     bool changed = false;
@@ -26,7 +39,7 @@ bool CDeviceModelReader::ReadInterface(CCmdEngine::eNetIf_t netIf, Interface& va
     changed |= ReadValue([&](QString& v) { return e->GetSubnetMask(netIf, v); }, values.mask);
     changed |= ReadValue([&](QString& v) { return e->GetGateway(netIf, v); }, values.gateway);
     changed |= ReadValue([&](QString& v) { return e->GetMacAddress(netIf, v); }, values.mac);
-    changed |= ReadValue([&](unsigned& v) { return e->GetIpMode(netIf, v); }, values.mode);
+    changed |= ReadValue([&](int& v) { return GetMode(e, netIf, v); }, values.mode);
     changed |= ReadValue([&](bool& v) { return e->GetLinkUp(netIf, v); }, values.linkUp);
     return changed;
 }
@@ -34,41 +47,20 @@ bool CDeviceModelReader::ReadInterface(CCmdEngine::eNetIf_t netIf, Interface& va
 bool CDeviceModelReader::ReadControl(CQlix& model)
 {
     CCmdEngine* e = mEngine;
-    QString name = model.GetSystemName();
-    bool changed = ReadValue([&](QString& v) { return e->GetSystemName(v); }, name);
-    model.SetSystemName(name);
-
-    Interface lan{model.GetIpAddress(),  model.GetSubnetMask(),       model.GetGatewayAddress(),
-                  model.GetMacAddress(), unsigned(model.GetIpMode()), model.GetLinkUp()};
-    changed |= ReadInterface(CCmdEngine::eNetIfControl, lan);
-    model.SetIpAddress(lan.address);
-    model.SetSubnetMask(lan.mask);
-    model.SetGatewayAddress(lan.gateway);
-    model.SetMacAddress(lan.mac);
-    model.SetIpMode(int(lan.mode));
-    model.SetLinkUp(lan.linkUp);
-
-    bool upnp = model.GetUPnPHostEnabled();
-    changed |= ReadValue([&](bool& v) { return e->GetUPnPHostEnabled(CCmdEngine::eNetIfControl, v); }, upnp);
-    model.SetUPnPHostEnabled(upnp);
-    bool webAuth = model.GetWebAuthEnabled();
-    changed |= ReadValue([&](bool& v) { return e->GetWebAuthEnabled(v); }, webAuth);
-    model.SetWebAuthEnabled(webAuth);
+    bool changed = ReadValue([&](QString& v) { return e->GetSystemName(v); }, model.mSystemName);
+    changed |= ReadInterface(CCmdEngine::eNetIfControl, {model.mIpAddress, model.mSubnetMask, model.mGatewayAddress,
+                                                         model.mMacAddress, model.mIpMode, model.mLinkUp});
+    changed |=
+        ReadValue([&](bool& v) { return e->GetUPnPHostEnabled(CCmdEngine::eNetIfControl, v); }, model.mUPnPHostEnabled);
+    changed |= ReadValue([&](bool& v) { return e->GetWebAuthEnabled(v); }, model.mWebAuthEnabled);
     return changed;
 }
 
 bool CDeviceModelReader::ReadMedia(CQlixIP& model)
 {
-    Interface lan{model.GetMediaIpAddress(),  model.GetMediaSubnetMask(),       model.GetMediaGatewayAddress(),
-                  model.GetMediaMacAddress(), unsigned(model.GetMediaIpMode()), model.GetMediaLinkUp()};
-    const bool changed = ReadInterface(CCmdEngine::eNetIfMedia, lan);
-    model.SetMediaIpAddress(lan.address);
-    model.SetMediaSubnetMask(lan.mask);
-    model.SetMediaGatewayAddress(lan.gateway);
-    model.SetMediaMacAddress(lan.mac);
-    model.SetMediaIpMode(int(lan.mode));
-    model.SetMediaLinkUp(lan.linkUp);
-    return changed;
+    return ReadInterface(CCmdEngine::eNetIfMedia,
+                         {model.mMediaIpAddress, model.mMediaSubnetMask, model.mMediaGatewayAddress,
+                          model.mMediaMacAddress, model.mMediaIpMode, model.mMediaLinkUp});
 }
 
 std::unique_ptr<CQlix> CDeviceModelReader::ReadModel()

@@ -21,11 +21,15 @@ public:
         Continue // every value is still asked for
     };
 
-    // timedOut: a read before this reader timed out already (carried over from an earlier reader).
-    CDeviceModelReader(CCmdEngine* engine, OnTimeout onTimeout, bool timedOut = false)
+    CDeviceModelReader(CCmdEngine* engine, OnTimeout onTimeout) : CDeviceModelReader(engine, onTimeout, mOwnTimedOut) {}
+    // timedOut: the caller's flag, shared by the readers of one refresh: set when a read times out
+    // (a stopping reader asks nothing more once it is set).
+    CDeviceModelReader(CCmdEngine* engine, OnTimeout onTimeout, bool& timedOut)
         : mEngine(engine), mOnTimeout(onTimeout), mTimedOut(timedOut)
     {
     }
+    CDeviceModelReader(const CDeviceModelReader&) = delete;
+    CDeviceModelReader& operator=(const CDeviceModelReader&) = delete;
 
     // System name, then the control LAN's address, subnet mask, gateway, MAC address, address mode
     // and link state, then the UPnP host and web authentication flags. True when the model changed.
@@ -37,26 +41,27 @@ public:
     // otherwise) filled as the refresh does: the media LAN first where there is one, then the rest.
     std::unique_ptr<CQlix> ReadModel();
 
-    // Some read timed out (or had before this reader).
+    // Some read timed out (or had before, where the flag is the caller's).
     bool TimedOut() const { return mTimedOut; }
 
 private:
-    // One interface's values as the model holds them.
+    // One interface's values in the model.
     struct Interface {
-        QString address;
-        QString mask;
-        QString gateway;
-        QString mac;
-        unsigned mode = 0;
-        bool linkUp = false;
+        QString& address;
+        QString& mask;
+        QString& gateway;
+        QString& mac;
+        int& mode;
+        bool& linkUp;
     };
 
-    bool ReadInterface(CCmdEngine::eNetIf_t netIf, Interface& values);
+    bool ReadInterface(CCmdEngine::eNetIf_t netIf, const Interface& values);
     // Reads one value with an engine accessor into value when the read succeeds and the value
     // differs; true when it did.
     template <typename T, typename Read> bool ReadValue(Read read, T& value);
 
+    bool mOwnTimedOut = false;
     CCmdEngine* mEngine;
     OnTimeout mOnTimeout;
-    bool mTimedOut;
+    bool& mTimedOut;
 };

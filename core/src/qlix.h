@@ -44,6 +44,9 @@ public:
     void SetSystemName(const QString& value) { mSystemName = value; }
 
 protected:
+    // Fills the values read from the module in place.
+    friend class CDeviceModelReader;
+
     // Settings-file keys of one interface.
     struct InterfaceKeys {
         const char* mode;

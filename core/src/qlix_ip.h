@@ -26,6 +26,9 @@ public:
     void SetMediaLinkUp(bool value) { mMediaLinkUp = value; }
 
 protected:
+    // Fills the values read from the module in place.
+    friend class CDeviceModelReader;
+
     static const InterfaceKeys kMediaKeys;
 
     int mMediaIpMode = 0;

@@ -26,17 +26,23 @@ std::vector<uint32_t> RequestedIds(const ScriptedEngine& rig, size_t first = 0)
     return ids;
 }
 
-void ReplyControl(ScriptedEngine& rig)
+// Answers to the reads in kMediaOrder and kControlOrder: a text, or a number where text is null.
+struct Answer {
+    uint32_t id;
+    const char* text;
+    uint32_t number;
+};
+const std::vector<Answer> kMediaAnswers{{47, "10.1.0.2", 0},          {48, "255.255.0.0", 0}, {46, "10.1.0.1", 0},
+                                        {49, "00:11:22:33:44:66", 0}, {42, nullptr, 1},       {53, nullptr, 1}};
+const std::vector<Answer> kControlAnswers{
+    {264, "Studio A", 0},          {261, "192.168.0.2", 0}, {262, "255.255.255.0", 0}, {263, "192.168.0.1", 0},
+    {265, "00:11:22:33:44:55", 0}, {257, nullptr, 2},       {270, nullptr, 1},         {269, nullptr, 1},
+    {0x32090000, nullptr, 1}};
+
+void Reply(ScriptedEngine& rig, const std::vector<Answer>& answers)
 {
-    rig.Reply(Pidc(264, "Studio A"));
-    rig.Reply(Pidc(261, "192.168.0.2"));
-    rig.Reply(Pidc(262, "255.255.255.0"));
-    rig.Reply(Pidc(263, "192.168.0.1"));
-    rig.Reply(Pidc(265, "00:11:22:33:44:55"));
-    rig.Reply(P32c(257, 2));
-    rig.Reply(P32c(270, 1));
-    rig.Reply(P32c(269, 1));
-    rig.Reply(P32c(0x32090000, 1));
+    for (const Answer& a : answers)
+        rig.Reply(a.text ? Pidc(a.id, a.text) : P32c(a.id, a.number));
 }
 
 TEST(DeviceModelReader, TwoLanModelReadsTheMediaLanFirstThenTheControlLan)
@@ -47,13 +53,8 @@ TEST(DeviceModelReader, TwoLanModelReadsTheMediaLanFirstThenTheControlLan)
     rig.Reply(Pidc(264, "Studio A"));
     ASSERT_EQ(rig.engine.Connect(), CCmdEngine::eConnectOk);
     const size_t connectRequests = rig.Sent().size();
-    rig.Reply(Pidc(47, "10.1.0.2"));
-    rig.Reply(Pidc(48, "255.255.0.0"));
-    rig.Reply(Pidc(46, "10.1.0.1"));
-    rig.Reply(Pidc(49, "00:11:22:33:44:66"));
-    rig.Reply(P32c(42, 1));
-    rig.Reply(P32c(53, 1));
-    ReplyControl(rig);
+    Reply(rig, kMediaAnswers);
+    Reply(rig, kControlAnswers);
 
     CDeviceModelReader reader(&rig.engine, CDeviceModelReader::OnTimeout::Stop);
     const std::unique_ptr<CQlix> model = reader.ReadModel();
@@ -85,9 +86,9 @@ TEST(DeviceModelReader, ChangedOnlyWhenAReadValueDiffersFromTheModel)
 {
     ScriptedEngine rig;
     CQlix model(&rig.engine);
-    ReplyControl(rig);
+    Reply(rig, kControlAnswers);
     EXPECT_TRUE(CDeviceModelReader(&rig.engine, CDeviceModelReader::OnTimeout::Stop).ReadControl(model));
-    ReplyControl(rig);
+    Reply(rig, kControlAnswers);
     EXPECT_FALSE(CDeviceModelReader(&rig.engine, CDeviceModelReader::OnTimeout::Stop).ReadControl(model));
     EXPECT_EQ(RequestedIds(rig).size(), 2 * kControlOrder.size());
 }
@@ -111,15 +112,16 @@ TEST(DeviceModelReader, RefusedReadKeepsTheValueAndATimeOutStopsTheStoppingReade
         rig.Reply(Pidc(264, "Studio B"));
         rig.Reply(Pidc(261, "", 2)); // refused: the address stays
         // Nothing more answers: the mask read times out.
-        CDeviceModelReader reader(&rig.engine, c.onTimeout);
+        bool timedOut = false;
+        CDeviceModelReader reader(&rig.engine, c.onTimeout, timedOut);
         EXPECT_TRUE(reader.ReadControl(model));
-        EXPECT_TRUE(reader.TimedOut());
+        EXPECT_TRUE(timedOut);
         EXPECT_EQ(model.GetSystemName(), "Studio B");
         EXPECT_EQ(model.GetIpAddress(), "192.168.0.9");
         EXPECT_EQ(model.GetSubnetMask(), "255.0.0.0");
         EXPECT_EQ(RequestedIds(rig).size(), c.controlRequests);
 
-        CDeviceModelReader next(&rig.engine, c.onTimeout, reader.TimedOut());
+        CDeviceModelReader next(&rig.engine, c.onTimeout, timedOut);
         EXPECT_FALSE(next.ReadMedia(model));
         EXPECT_EQ(RequestedIds(rig).size(), c.controlRequests + c.mediaRequests);
     }
