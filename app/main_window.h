@@ -85,6 +85,7 @@ public:
     static QString InstalledManualDir();
 
     // The firmware update, as its sequence reports it (all false and 0 before the first update).
+    // IsUpdating() is also true while a test holds the window as updating (HoldAsUpdating).
     bool IsUpdating() const;
     bool IsReconnecting() const;
     bool IsUpdateFinished() const;
