@@ -113,9 +113,8 @@ set_target_properties(qlix_app_lib PROPERTIES
   AUTOUIC ON
   AUTOUIC_SEARCH_PATHS ${QLIX_APP_DIR}/forms
   POSITION_INDEPENDENT_CODE ON)
-# The generated ui_*.h headers are part of the library's interface (main_window.h includes them).
-target_include_directories(qlix_app_lib PUBLIC ${QLIX_APP_DIR}
-  $<BUILD_INTERFACE:${CMAKE_CURRENT_BINARY_DIR}/qlix_app_lib_autogen/include>)
+# The generated ui_*.h headers stay inside the library: its headers only forward-declare the forms.
+target_include_directories(qlix_app_lib PUBLIC ${QLIX_APP_DIR})
 target_link_libraries(qlix_app_lib PUBLIC qlix_app_forms Qt6::Widgets Qt6::Network qlix_core qlix_platform)
 qlix_warnings(qlix_app_lib)
 # The Help menu falls back on the manuals the package installs.

@@ -39,7 +39,6 @@ struct NetworkTab {
 // page are null where a page has none.
 struct DevicePage {
     int type = 0;                 // module type the page belongs to (0 Unknown ... 4 ZARN-SDI)
-    QString slotPrefix;           // "ZorLink", "Vark", "ZarnHdmi", "ZarnSdi", "Unknown"
     QWidget* container = nullptr; // the window's container widget of the page
     QWidget* form = nullptr;      // the top widget of the page's form
     QTabWidget* groupBox = nullptr;
@@ -74,12 +73,10 @@ struct DevicePage {
 };
 
 // Fills a DevicePage from a generated form (any of the five page forms).
-template <class Ui>
-DevicePage MakeDevicePage(int type, const QString& slotPrefix, QWidget* container, QWidget* form, Ui& ui)
+template <class Ui> DevicePage MakeDevicePage(int type, QWidget* container, QWidget* form, Ui& ui)
 {
     DevicePage page;
     page.type = type;
-    page.slotPrefix = slotPrefix;
     page.container = container;
     page.form = form;
     page.groupBox = ui.mGroupBox;

@@ -8,6 +8,7 @@
 #include "module_type.h"
 #include "update_sequence.h"
 
+#include <QComboBox>
 #include <QDebug>
 #include <QLabel>
 #include <QMessageBox>
@@ -82,8 +83,9 @@ void MainWindow::PostThreadDone()
         return;
     }
     mUpdateThreads.clear();
-    mUpdateHistory.Finish(mCmdEngine, mFirmwareFilePath, mUpdateSequence ? mUpdateSequence->GetResult() : -1);
-    ui.mGlobalDeviceComboBox->setEnabled(true);
+    mUpdateHistory.Finish(mCmdEngine, mUpdateSequence ? mUpdateSequence->GetFirmwareFilePath() : QString(),
+                          mUpdateSequence ? mUpdateSequence->GetResult() : -1);
+    GlobalDeviceComboBox()->setEnabled(true);
     UpdateControls();
 }
 
@@ -103,19 +105,16 @@ void MainWindow::UpdatePushButtonChanged()
     // They process events (the upload-location wait, the boxes): until the update has started or
     // been refused, neither a selection nor a scan may change the module they talk to.
     mStartingUpdate = true;
-    ui.mGlobalDeviceComboBox->setEnabled(false);
+    GlobalDeviceComboBox()->setEnabled(false);
     const int result = mUpdateSequence->Begin(mLastConnectedSerialNumber);
-    mUpdateListener.SyncWindowFlags();
     if (result != eUpdateSucceeded) {
-        ui.mGlobalDeviceComboBox->setEnabled(true);
+        GlobalDeviceComboBox()->setEnabled(true);
         EndUpdateStart();
         return;
     }
 
-    mFirmwareFilePath = mUpdateSequence->GetFirmwareFilePath();
-    mUpdateSerialNumber = mUpdateSequence->GetUpdateSerialNumber();
-    mUpdateHistory.Start(mCmdEngine, mUpdateSerialNumber);
-    mUpdating = true;
+    // From here on the sequence reports the update as running (IsUpdating).
+    mUpdateHistory.Start(mCmdEngine, mUpdateSequence->GetUpdateSerialNumber());
     mUpdateTimer->start(500);
     mStatusTimer->stop();
     ShowUpdatingPage();
@@ -138,6 +137,46 @@ void MainWindow::EndUpdateStart()
 void MainWindow::SetUpdateTiming(const CUpdateTiming& timing)
 {
     mUpdateTiming = timing;
+}
+
+bool MainWindow::IsUpdating() const
+{
+    return mHeldAsUpdating || (mUpdateSequence && mUpdateSequence->IsUpdating());
+}
+
+bool MainWindow::IsReconnecting() const
+{
+    return mUpdateSequence && mUpdateSequence->IsReconnecting();
+}
+
+bool MainWindow::IsUpdateFinished() const
+{
+    return mUpdateSequence && mUpdateSequence->IsFinished();
+}
+
+bool MainWindow::IsRebootPending() const
+{
+    return mUpdateSequence && mUpdateSequence->IsRebootPending();
+}
+
+bool MainWindow::GetResetUpdateOnReconnect() const
+{
+    return mUpdateSequence && mUpdateSequence->GetResetUpdateOnReconnect();
+}
+
+int MainWindow::GetUpdateResult() const
+{
+    return mUpdateSequence ? mUpdateSequence->GetResult() : int(eUpdateSucceeded);
+}
+
+bool MainWindow::IsResetPending(const QString& serialNumber) const
+{
+    return mUpdateSequence && mUpdateSequence->IsResetPending(serialNumber);
+}
+
+QString MainWindow::UpdateSerialNumber() const
+{
+    return mUpdateSequence ? mUpdateSequence->GetUpdateSerialNumber() : QString();
 }
 
 CUpdateSequence& MainWindow::UpdateSequence()

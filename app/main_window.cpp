@@ -9,6 +9,13 @@
 #include "serial_if.h"
 #include "ylo_combo_box.h"
 
+#include "ui_main_window_ui.h"
+#include "ui_unknown_ui.h"
+#include "ui_vark_ui.h"
+#include "ui_zarn_hdmi_ui.h"
+#include "ui_zarn_sdi_ui.h"
+#include "ui_zor_link_ui.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -23,7 +30,10 @@
 #include <QStatusBar>
 #include <QTimer>
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui::MainWindowUi>()), mZorLinkUi(std::make_unique<Ui::ZorLinkUi>()),
+      mVarkUi(std::make_unique<Ui::VarkUi>()), mZarnHdmiUi(std::make_unique<Ui::ZarnHdmiUi>()),
+      mZarnSdiUi(std::make_unique<Ui::ZarnSdiUi>()), mUnknownUi(std::make_unique<Ui::UnknownUi>())
 {
     setWindowIcon(QIcon(":/media/images/icon.png"));
     CreateSplash();
@@ -81,6 +91,16 @@ MainWindow::~MainWindow()
 }
 
 void MainWindow::ReportError(const QString& /*message*/) {}
+
+QComboBox* MainWindow::GlobalDeviceComboBox() const
+{
+    return ui->mGlobalDeviceComboBox;
+}
+
+QLabel* MainWindow::GlobalStatusLabel() const
+{
+    return ui->mGlobalStatusLabel;
+}
 
 void MainWindow::StopWorkers()
 {
@@ -165,7 +185,7 @@ void MainWindow::CreateMenus()
     // The module selector has no label of its own: Ctrl+D moves the keyboard focus to it.
     auto* selectorShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this);
     connect(selectorShortcut, &QShortcut::activated, this,
-            [this] { ui.mGlobalDeviceComboBox->setFocus(Qt::ShortcutFocusReason); });
+            [this] { ui->mGlobalDeviceComboBox->setFocus(Qt::ShortcutFocusReason); });
 
     // Status tips appear in a status bar that covers the status line only while a tip is shown,
     // so the window keeps its designed height.
@@ -177,7 +197,7 @@ void MainWindow::CreateMenus()
     connect(tips, &QStatusBar::messageChanged, tips, [this, tips](const QString& text) {
         tips->setVisible(!text.isEmpty());
         tips->raise();
-        ui.mGlobalStatusLabel->setVisible(text.isEmpty());
+        ui->mGlobalStatusLabel->setVisible(text.isEmpty());
     });
 }
 
@@ -206,8 +226,8 @@ void MainWindow::BuildMainForm()
     qRegisterMetaType<CCmdEngine::eNetIf_t>("CCmdEngine::eNetIf_t");
     // The form's widgets sit directly on the window, under the menu bar until moved below it.
     const QObjectList before = children();
-    ui.setupUi(this);
-    connect(ui.mGlobalDeviceComboBox, &QComboBox::activated, this, &MainWindow::MainWindowDeviceSelect);
+    ui->setupUi(this);
+    connect(ui->mGlobalDeviceComboBox, &QComboBox::activated, this, &MainWindow::MainWindowDeviceSelect);
 
     mMenuBarHeight = menuBar()->sizeHint().height();
     for (QObject* child : children()) {
@@ -222,12 +242,12 @@ void MainWindow::BuildMainForm()
     TrackWorkerEnds();
     BuildPages();
 
-    ui.mRegisterGroupBox->hide();
-    ui.mAutoUpdateCheckBox->hide();
-    ui.mUpdateAllButton->hide();
+    ui->mRegisterGroupBox->hide();
+    ui->mAutoUpdateCheckBox->hide();
+    ui->mUpdateAllButton->hide();
     resize(709, 537 + mMenuBarHeight);
-    ui.mImageSafebootModeLabel->hide();
-    ui.mGlobalStatusLabel->setWordWrap(true);
+    ui->mImageSafebootModeLabel->hide();
+    ui->mGlobalStatusLabel->setWordWrap(true);
     ShowLabelsAsPlainText();
 }
 
@@ -275,58 +295,22 @@ void MainWindow::ConnectThreads()
 
 void MainWindow::BuildPages()
 {
-    BuildPage(eModuleZorLink, "ZorLink", ui.mZorLinkWidget, mZorLinkUi);
-    BuildPage(eModuleVark, "Vark", ui.mVarkWidget, mVarkUi);
-    BuildPage(eModuleZarnHdmi, "ZarnHdmi", ui.mZarnHdmiWidget, mZarnHdmiUi);
-    BuildPage(eModuleZarnSdi, "ZarnSdi", ui.mZarnSdiWidget, mZarnSdiUi);
-    BuildPage(eModuleUnknown, "Unknown", ui.mUnknownWidget, mUnknownUi);
+    BuildPage(eModuleZorLink, ui->mZorLinkWidget, *mZorLinkUi);
+    BuildPage(eModuleVark, ui->mVarkWidget, *mVarkUi);
+    BuildPage(eModuleZarnHdmi, ui->mZarnHdmiWidget, *mZarnHdmiUi);
+    BuildPage(eModuleZarnSdi, ui->mZarnSdiWidget, *mZarnSdiUi);
+    BuildPage(eModuleUnknown, ui->mUnknownWidget, *mUnknownUi);
 }
 
-template <class Ui> void MainWindow::BuildPage(int type, const char* slotPrefix, QWidget* container, Ui& form)
+template <class Form> void MainWindow::BuildPage(int type, QWidget* container, Form& form)
 {
     auto* top = new QWidget(container);
     form.setupUi(top);
     DevicePage& page = mPages[PageIndex(type)];
-    page = MakeDevicePage(type, slotPrefix, container, top, form);
+    page = MakeDevicePage(type, container, top, form);
     ConnectPage(page);
     ConnectEditMenu(page);
     InitDevicePage(page, mCurrentTabIndex, gOperatingMode == 1);
-}
-
-void MainWindow::ConnectPage(const DevicePage& page)
-{
-    // The page's own slots are found by name: "<prefix>NetworkConfigurationModified()" and so on.
-    const auto slotOf = [&page](const char* name) { return QString("1%1%2()").arg(page.slotPrefix, name).toLatin1(); };
-    const auto connectByName = [this](QObject* sender, const char* signal, const QByteArray& slot) {
-        connect(sender, signal, this, slot.constData());
-    };
-
-    connect(page.groupBox, &QTabWidget::currentChanged, this, &MainWindow::QlixGroupBoxChanged);
-
-    const QByteArray modified = slotOf("NetworkConfigurationModified");
-    connectByName(page.control.modeComboBox, SIGNAL(activated(int)), modified);
-    connectByName(page.control.ipAddressLineEdit, SIGNAL(textChanged(QString)), modified);
-    connectByName(page.control.subnetMaskLineEdit, SIGNAL(textChanged(QString)), modified);
-    connectByName(page.control.gatewayIpLineEdit, SIGNAL(textChanged(QString)), modified);
-    connectByName(page.control.applyPushButton, SIGNAL(clicked()), slotOf("NetworkConfigApplyPushButtonChanged"));
-    connect(page.control.uPnPEnableComboBox, &QComboBox::activated, this, &MainWindow::QlixUPnPEnableComboBoxChanged);
-    connect(page.control.openWebPagePushButton, &QPushButton::clicked, this,
-            &MainWindow::QlixOpenWebPagePushButtonClicked);
-    connectByName(page.updatePushButton, SIGNAL(clicked()), slotOf("UpdatePushButtonChanged"));
-    connectByName(page.infoSetNamePushButton, SIGNAL(clicked()), slotOf("InfoSetPushButtonChanged"));
-    connect(page.infoDisableAuthenticationPushButton, &QPushButton::clicked, this,
-            &MainWindow::QlixDisableAuthenticationPushButtonChanged);
-
-    if (!page.hasMedia())
-        return;
-    const QByteArray mediaModified = slotOf("MediaNetworkConfigurationModified");
-    connectByName(page.media.modeComboBox, SIGNAL(activated(int)), mediaModified);
-    connectByName(page.media.ipAddressLineEdit, SIGNAL(textChanged(QString)), mediaModified);
-    connectByName(page.media.subnetMaskLineEdit, SIGNAL(textChanged(QString)), mediaModified);
-    connectByName(page.media.gatewayIpLineEdit, SIGNAL(textChanged(QString)), mediaModified);
-    connectByName(page.media.applyPushButton, SIGNAL(clicked()), slotOf("MediaNetworkConfigApplyPushButtonChanged"));
-    connect(page.media.openWebPagePushButton, &QPushButton::clicked, this,
-            &MainWindow::QlixOpenMediaWebPagePushButtonClicked);
 }
 
 void MainWindow::ConnectEditMenu(const DevicePage& page)
@@ -352,10 +336,10 @@ void MainWindow::ApplyStyleSheets()
 {
     const QString windowStyle = mAppIF->GetWindowStyleSheet();
     setStyleSheet(windowStyle);
-    ui.mGlobalStatusLabel->setStyleSheet(windowStyle);
-    ui.mUpdateAllButton->setStyleSheet(windowStyle);
-    ui.mAutoUpdateCheckBox->setStyleSheet(windowStyle);
-    for (QWidget* child : ui.mRegisterGroupBox->findChildren<QWidget*>())
+    ui->mGlobalStatusLabel->setStyleSheet(windowStyle);
+    ui->mUpdateAllButton->setStyleSheet(windowStyle);
+    ui->mAutoUpdateCheckBox->setStyleSheet(windowStyle);
+    for (QWidget* child : ui->mRegisterGroupBox->findChildren<QWidget*>())
         child->setStyleSheet(child->styleSheet() + windowStyle);
 
     const QString appStyle = mAppIF->GetAppStyleSheet();
@@ -379,14 +363,14 @@ void MainWindow::PostAppStatusMessage(QString message)
 void MainWindow::SetStatusText(const QString& text)
 {
     std::lock_guard<std::mutex> lock(mStatusMutex);
-    ui.mGlobalStatusLabel->setText(text);
+    ui->mGlobalStatusLabel->setText(text);
     FitStatusLine();
 }
 
 void MainWindow::FitStatusLine()
 {
     // A text longer than the line wraps, and the window grows by the lines it needs.
-    QLabel* label = ui.mGlobalStatusLabel;
+    QLabel* label = ui->mGlobalStatusLabel;
     const int height = std::max(kStatusLineHeight, label->heightForWidth(label->width()));
     if (height == label->height())
         return;
@@ -396,7 +380,7 @@ void MainWindow::FitStatusLine()
 
 void MainWindow::PostDeviceAddedList(QStringList deviceNameList, QIntList deviceIndexList, QStringList serialIDList)
 {
-    QComboBox* combo = ui.mGlobalDeviceComboBox;
+    QComboBox* combo = ui->mGlobalDeviceComboBox;
     const int previousPort = combo->currentIndex() >= 0 ? combo->currentData().toInt() : 0;
     combo->clear();
 
@@ -412,12 +396,12 @@ void MainWindow::PostDeviceAddedList(QStringList deviceNameList, QIntList device
     // During an update the module being updated is looked for, even when another module was
     // connected meanwhile; the reconnect step checks that it is really the one connected.
     const QString wanted =
-        mUpdating && mUpdateSequence ? mUpdateSequence->GetModuleSerialNumber() : mLastConnectedSerialNumber;
+        IsUpdating() && mUpdateSequence ? mUpdateSequence->GetModuleSerialNumber() : mLastConnectedSerialNumber;
     if (count > 0) {
         const qsizetype match = serialIDList.indexOf(wanted);
         if (match >= 0 && match < count) {
             selected = int(match);
-            if (mUpdating)
+            if (IsUpdating())
                 mDiscoverThread.mNotifyReconnected = true;
         }
     }
@@ -431,7 +415,7 @@ void MainWindow::MainWindowDeviceSelect(int index)
     // The module may change only while nothing else uses the engine's port: not during an update
     // or its start, and not during a scan, which delivers its own selection when it ends.
     if (UpdateBusy() || mDiscoverThread.isRunning()) {
-        ui.mGlobalDeviceComboBox->setCurrentIndex(mSelectedEntry);
+        ui->mGlobalDeviceComboBox->setCurrentIndex(mSelectedEntry);
         return;
     }
     SelectDevice(index);
@@ -447,7 +431,8 @@ void MainWindow::DisconnectModule()
     mAppIF->NotifyDisconnection();
     mCmdEngine->GetSerialIF()->Close();
     mCmdEngine->ClearConnected();
-    mUpdateSerialNumber.clear();
+    if (mUpdateSequence)
+        mUpdateSequence->ClearUpdateSerialNumber();
 }
 
 void MainWindow::SelectDevice(int index)
@@ -456,7 +441,7 @@ void MainWindow::SelectDevice(int index)
         DisconnectModule();
     mSelectedEntry = index;
     if (index >= 0) {
-        ConnectToModule(ui.mGlobalDeviceComboBox->itemData(index).toInt());
+        ConnectToModule(ui->mGlobalDeviceComboBox->itemData(index).toInt());
     } else if (mModuleType != eModuleNone) {
         ShowPageForType(eModuleUnknown);
         mModuleType = eModuleNone;
@@ -545,8 +530,8 @@ void MainWindow::NewConnection()
 
     // An earlier update of this host (in this window or another program) that could not put
     // this module's update state back does it now.
-    if (!mUpdating && UpdateSequence().ApplyDeferredReset(mLastConnectedSerialNumber))
-        mResetUpdateOnReconnect = mUpdateSequence->GetResetUpdateOnReconnect();
+    if (!IsUpdating())
+        UpdateSequence().ApplyDeferredReset(mLastConnectedSerialNumber);
 
     mPollBackoff.Reset();
     UpdateControls();
@@ -574,7 +559,7 @@ void MainWindow::UpdateControls()
     } else {
         mConnected = false;
     }
-    ui.mImageSafebootModeLabel->setVisible(safeboot);
+    ui->mImageSafebootModeLabel->setVisible(safeboot);
 
     RefreshPage(PageOf(mModuleType));
 
@@ -606,7 +591,7 @@ void MainWindow::DeviceAdded()
 
 void MainWindow::DeviceRemoved()
 {
-    if (mCmdEngine && !mUpdating && MayScan())
+    if (mCmdEngine && !IsUpdating() && MayScan())
         DiscoverModule();
 }
 
@@ -624,7 +609,7 @@ bool MainWindow::MayScan()
         mScanAfterStart = true;
         return false;
     }
-    return !mUpdating || mReconnecting;
+    return !IsUpdating() || IsReconnecting();
 }
 
 void MainWindow::DiscoverModuleComplete()
@@ -634,7 +619,7 @@ void MainWindow::DiscoverModuleComplete()
         mSplash = nullptr;
         show();
     }
-    if (mUpdating)
+    if (IsUpdating())
         mDiscoverThread.mNotifyReconnected = true;
     if (mDiscoverPending > 0) {
         DiscoverModule();
@@ -650,7 +635,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         mStatusTimer->stop();
     SaveSettings();
     // The transfer holds the module until it ends: the window closes without waiting for it.
-    if (mCmdEngine && !mUpdating)
+    if (mCmdEngine && !IsUpdating())
         DisconnectModule();
     QMainWindow::closeEvent(event);
 }

@@ -14,30 +14,41 @@
 #include "update_listener.h"
 #include "update_sequence.h"
 
-#include "ui_main_window_ui.h"
-#include "ui_unknown_ui.h"
-#include "ui_vark_ui.h"
-#include "ui_zarn_hdmi_ui.h"
-#include "ui_zarn_sdi_ui.h"
-#include "ui_zor_link_ui.h"
-
 #include <QList>
 #include <QMainWindow>
 #include <QString>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 
 class CAppIF;
 class CDeviceIF;
 class QAction;
+class QComboBox;
+class QLabel;
 class QPushButton;
 class QSettings;
 class QSplashScreen;
 class QTimer;
 
+// The generated forms: only the window's own source files include their headers.
+namespace Ui {
+class MainWindowUi;
+class ZorLinkUi;
+class VarkUi;
+class ZarnHdmiUi;
+class ZarnSdiUi;
+class UnknownUi;
+} // namespace Ui
+
 // The program's one window: module selection, the page of the connected module's type, the
 // status line, and the owner of the engine, the platform shell, the device model and the workers.
+//
+// Workers reach the window only through its slots (queued or blocking) and the queries below;
+// tests and tools drive it through its widgets, the same queries, and the test hooks at the end
+// of the public part.
 class MainWindow : public QMainWindow, public CErrorReportIF
 {
     Q_OBJECT
@@ -48,23 +59,67 @@ public:
     // CErrorReportIF: the window keeps no error log; texts are discarded.
     void ReportError(const QString& message) override;
 
-    // Read access for tests and tools.
+    // What the window holds and shows.
     CCmdEngine* CmdEngine() const { return mCmdEngine; }
     CDeviceIF* Device() const { return mDevice; }
     int ModuleType() const { return mModuleType; }
     int CurrentTabIndex() const { return mCurrentTabIndex; }
     QString LastConnectedSerialNumber() const { return mLastConnectedSerialNumber; }
-    bool IsDiscovering() const { return mDiscoverThread.isRunning(); }
+    QString DeviceNamePref() const { return mDeviceNamePref; }
+    QString VersionString() const { return mVersionString; }
+    int MenuBarHeight() const { return mMenuBarHeight; }
+    QComboBox* GlobalDeviceComboBox() const;
+    QLabel* GlobalStatusLabel() const;
     const DevicePage& Page(int type) const { return mPages[PageIndex(type)]; }
     const DevicePage& ShownPage() const { return Page(mModuleType); }
+    // The user has edited the fields of this interface since they last showed the module's values.
+    bool IsNetworkConfigModified(CCmdEngine::eNetIf_t netIf) const;
+    bool IsDiscovering() const { return mDiscoverThread.isRunning(); }
+    // A discovery was asked for while one ran; it starts when that one ends.
+    bool IsDiscoveryPending() const { return mDiscoverPending > 0; }
+    bool IsDhcpWaitRunning() const { return mDHCPThread.isRunning(); }
     // The manual file of the connected module's type, below the current directory, or else the
     // installed copy when only that exists.
     QString ManualPath() const;
     // Where the package installs the manuals (empty when the build does not know).
     static QString InstalledManualDir();
+
+    // The firmware update, as its sequence reports it (all false and 0 before the first update).
+    // IsUpdating() is also true while a test holds the window as updating (HoldAsUpdating).
+    bool IsUpdating() const;
+    bool IsReconnecting() const;
+    bool IsUpdateFinished() const;
+    bool IsRebootPending() const;
+    bool GetResetUpdateOnReconnect() const;
+    int GetUpdateResult() const;
+    // Whether the put-back of this module's update state is still pending.
+    bool IsResetPending(const QString& serialNumber) const;
+    // The chain of update workers has not ended yet.
+    bool HasUpdateWorkers() const { return !mUpdateThreads.isEmpty(); }
+    int GetProgressMode() const { return mProgressMode.load(); }
+    // The sequence the update workers run; null until the first update or connection.
+    CUpdateSequence* CurrentUpdateSequence() const { return mUpdateSequence.get(); }
+
+    // Settings that tests and tools shorten or move.
     void SetInstalledManualDir(const QString& dir) { mInstalledManualDir = dir; }
-    // The waits of the next firmware update (tests shorten them).
+    // The waits of the next firmware update.
     void SetUpdateTiming(const CUpdateTiming& timing);
+    // The pause of the status polling after a module stopped answering.
+    void SetStatusPollPause(std::chrono::milliseconds pause) { mPollBackoff.SetPause(pause); }
+
+    // Test hooks: states a test sets up without going through a module, and the window's parts
+    // it watches.
+    // The window behaves as while an update holds the module, without running one.
+    void HoldAsUpdating(bool held) { mHeldAsUpdating = held; }
+    void SetDeviceNamePref(const QString& name) { mDeviceNamePref = name; }
+    // Forgets the user's edits of both network tabs, so the next refresh shows the module's values.
+    void DiscardNetworkEdits();
+    QSplashScreen* Splash() const { return mSplash; }
+    QTimer* StatusPollTimer() const { return mStatusTimer; }
+    QTimer* UpdateProgressTimer() const { return mUpdateTimer; }
+    const UpdateFirmwareThread& FirmwareWorker() const { return mUpdateFirmwareThread; }
+    const ReconnectThread& ReconnectWorker() const { return mReconnectThread; }
+    const UpdateCleanupThread& CleanupWorker() const { return mUpdateCleanupThread; }
 
 public slots:
     void PostAppStatusMessage(QString message);
@@ -105,6 +160,7 @@ private slots:
     void QlixGroupBoxChanged(int index);
     void QlixOpenWebPagePushButtonClicked();
     void QlixOpenMediaWebPagePushButtonClicked();
+    // The page slots by name; the page widgets reach the same shared operations directly.
     void ZorLinkNetworkConfigurationModified();
     void ZorLinkNetworkConfigApplyPushButtonChanged();
     void ZorLinkUpdatePushButtonChanged();
@@ -142,8 +198,9 @@ private:
     void BuildMainForm();
     void ConnectThreads();
     void BuildPages();
-    template <class Ui> void BuildPage(int type, const char* slotPrefix, QWidget* container, Ui& ui);
+    template <class Form> void BuildPage(int type, QWidget* container, Form& form);
     void ConnectPage(const DevicePage& page);
+    void ConnectNetworkTab(const DevicePage& page, CCmdEngine::eNetIf_t netIf);
     void ConnectEditMenu(const DevicePage& page);
     void ApplyStyleSheets();
     void LoadSettings();
@@ -161,7 +218,7 @@ private:
     // a scan asked for while an update starts runs once the start has been refused.
     bool MayScan();
     // An update runs or is being started: the module and its port stay as they are.
-    bool UpdateBusy() const { return mUpdating || mStartingUpdate; }
+    bool UpdateBusy() const { return IsUpdating() || mStartingUpdate; }
     // The end of an update's start, whether it started or not.
     void EndUpdateStart();
     void SetStatusText(const QString& text);
@@ -189,6 +246,10 @@ private:
     void ShowInterfaceStatus(DevicePage& page, CCmdEngine::eNetIf_t netIf);
 
     // Network configuration and module administration, shared by the pages.
+    static const NetworkTab& TabOf(const DevicePage& page, CCmdEngine::eNetIf_t netIf);
+    // A field of the page's tab of netIf was edited, or its Apply button clicked.
+    void PageNetworkConfigurationModified(const DevicePage& page, CCmdEngine::eNetIf_t netIf);
+    void PageNetworkConfigApply(const DevicePage& page, CCmdEngine::eNetIf_t netIf);
     void NetworkConfigurationModified(const NetworkTab& tab, bool& modifiedFlag);
     void ApplyNetworkConfig(QComboBox* modeComboBox, QLineEdit* ipAddressLineEdit, QLineEdit* subnetMaskLineEdit,
                             QLineEdit* gatewayIpLineEdit, CCmdEngine::eNetIf_t netIf);
@@ -207,14 +268,17 @@ private:
     // While an update runs: posts that module data cannot change and returns true.
     bool RefusedDuringUpdate();
 
-public:
-    // Shared with the workers and the page logic of the other window source files.
-    Ui::MainWindowUi ui;
-    Ui::ZorLinkUi mZorLinkUi;
-    Ui::VarkUi mVarkUi;
-    Ui::ZarnHdmiUi mZarnHdmiUi;
-    Ui::ZarnSdiUi mZarnSdiUi;
-    Ui::UnknownUi mUnknownUi;
+    // The firmware update sequence, created by the first update or connection.
+    CUpdateSequence& UpdateSequence();
+    // Serial number of the module being updated; empty when none is, or once its connection closed.
+    QString UpdateSerialNumber() const;
+
+    std::unique_ptr<Ui::MainWindowUi> ui;
+    std::unique_ptr<Ui::ZorLinkUi> mZorLinkUi;
+    std::unique_ptr<Ui::VarkUi> mVarkUi;
+    std::unique_ptr<Ui::ZarnHdmiUi> mZarnHdmiUi;
+    std::unique_ptr<Ui::ZarnSdiUi> mZarnSdiUi;
+    std::unique_ptr<Ui::UnknownUi> mUnknownUi;
 
     CCmdEngine* mCmdEngine = nullptr;
     CAppIF* mAppIF = nullptr;
@@ -235,26 +299,19 @@ public:
     int mDiscoverPending = 0;
     bool mNetworkConfigModified = false;
     bool mMediaNetworkConfigModified = false;
-    std::atomic<bool> mUpdating{false};
-    std::atomic<bool> mReconnecting{false};
-    std::atomic<bool> mResetUpdateOnReconnect{false};
-    QString mUpdateSerialNumber;
     bool mStartingUpdate = false; // the update's checks and dialogs run (GUI thread only)
     bool mScanAfterStart = false; // a scan was asked for while the update started
+    bool mHeldAsUpdating = false; // test hook: behave as during an update (GUI thread only)
     int mSelectedEntry = -1;      // the module selector's entry last connected
     CUpdateTiming mUpdateTiming;  // the waits of the next update
 
-    // Firmware update sequence state.
+    // Firmware update: the chain of workers and the progress display. The update's own state
+    // (running, reconnecting, result, ...) is the sequence's.
     QList<QThread*> mUpdateThreads;
     int mUpdateThreadIndex = 0;
-    QString mFirmwareFilePath;
-    std::atomic<int> mUpdateResult{0};
-    std::atomic<bool> mUpdateFinished{false};
-    std::atomic<bool> mRebootPending{false};
     std::atomic<int> mProgressMode{0};
     int mProgressTarget = 0;
-    std::unique_ptr<CUpdateSequence> mUpdateSequence; // created by the first update or connection
-    CUpdateSequence& UpdateSequence();
+    std::unique_ptr<CUpdateSequence> mUpdateSequence;
     UpdateListener mUpdateListener{this};
     CUpdateHistoryRecorder mUpdateHistory; // the update history entry of the running update
 
@@ -274,7 +331,6 @@ public:
     ReconnectThread mReconnectThread;
     UpdateCleanupThread mUpdateCleanupThread;
 
-private:
     std::array<DevicePage, kModuleTypeCount> mPages; // indexed by module type; eModuleUnknown is the Unknown page
     QAction* mCutAction = nullptr;
     QAction* mCopyAction = nullptr;

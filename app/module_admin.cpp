@@ -54,8 +54,8 @@ void MainWindow::QlixInfoSetPushButtonChanged(QPushButton* button, QLineEdit* na
         mDeviceNamePref = moduleName;
         QString serialNumber;
         if (mCmdEngine->GetSerialNumber(serialNumber) != 0)
-            serialNumber = mUpdateSerialNumber;
-        QComboBox* combo = ui.mGlobalDeviceComboBox;
+            serialNumber = UpdateSerialNumber();
+        QComboBox* combo = GlobalDeviceComboBox();
         if (combo->currentIndex() >= 0)
             combo->setItemText(combo->currentIndex(),
                                serialNumber.isEmpty() ? moduleName : moduleName + " - " + serialNumber);

@@ -109,6 +109,17 @@ bool& MainWindow::ModifiedFlag(CCmdEngine::eNetIf_t netIf)
     return netIf == CCmdEngine::eNetIfMedia ? mMediaNetworkConfigModified : mNetworkConfigModified;
 }
 
+bool MainWindow::IsNetworkConfigModified(CCmdEngine::eNetIf_t netIf) const
+{
+    return netIf == CCmdEngine::eNetIfMedia ? mMediaNetworkConfigModified : mNetworkConfigModified;
+}
+
+void MainWindow::DiscardNetworkEdits()
+{
+    mNetworkConfigModified = false;
+    mMediaNetworkConfigModified = false;
+}
+
 void MainWindow::StartDhcp(const QList<CCmdEngine::eNetIf_t>& netIfs)
 {
     if (mDHCPThread.isRunning()) {

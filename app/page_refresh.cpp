@@ -86,7 +86,7 @@ void MainWindow::RefreshPage(DevicePage& page)
 
 bool MainWindow::RefreshUnknownPageHeader(DevicePage& page)
 {
-    if (mCmdEngine && ui.mGlobalDeviceComboBox->count() > 0) {
+    if (mCmdEngine && GlobalDeviceComboBox()->count() > 0) {
         page.imageUnknownNameLabel->setText(tr("Unknown"));
         page.control.lanStatusLabel->show();
         page.imageUSBStatusLabel->show();
@@ -122,9 +122,9 @@ void MainWindow::RefreshInfoTab(DevicePage& page, bool connected)
     if (mCmdEngine->GetSystemName(name) == 0 && name != page.infoNameLineEdit->text()) {
         QString serialNumber;
         if (mCmdEngine->GetSerialNumber(serialNumber) != 0)
-            serialNumber = mUpdateSerialNumber;
+            serialNumber = UpdateSerialNumber();
         SetTextAtStart(page.infoNameLineEdit, name);
-        QComboBox* combo = ui.mGlobalDeviceComboBox;
+        QComboBox* combo = GlobalDeviceComboBox();
         if (combo->currentIndex() >= 0)
             combo->setItemText(combo->currentIndex(), serialNumber.isEmpty() ? name : name + " - " + serialNumber);
     }

@@ -1,19 +1,22 @@
 #pragma once
 
-#include "ui_qlix_about_ui.h"
-
 #include <QDialog>
 #include <QIcon>
 #include <QString>
+
+#include <memory>
+
+namespace Ui {
+class QlixAboutUi;
+} // namespace Ui
 
 // The About box: the program icon beside a rich-text description.
 class QlixAbout : public QDialog
 {
 public:
     QlixAbout(QWidget* parent, const QIcon& icon, const QString& title, const QString& text);
-
-    const Ui::QlixAboutUi& Form() const { return ui; }
+    ~QlixAbout() override;
 
 private:
-    Ui::QlixAboutUi ui;
+    std::unique_ptr<Ui::QlixAboutUi> ui;
 };

@@ -11,6 +11,6 @@ void ReconnectThread::RunStep(CUpdateSequence& sequence)
 void ReconnectThread::HandleUpdatedDeviceReconnected()
 {
     MainWindow* window = Window();
-    if (window && window->mUpdateSequence)
-        window->mUpdateSequence->NotifyModuleReturned();
+    if (CUpdateSequence* sequence = window ? window->CurrentUpdateSequence() : nullptr)
+        sequence->NotifyModuleReturned();
 }

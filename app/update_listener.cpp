@@ -1,53 +1,37 @@
 #include "update_listener.h"
 
 #include "main_window.h"
-#include "update_sequence.h"
+#include "update_cleanup_thread.h"
+#include "update_firmware_thread.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QThread>
 
-// Runs emitter on the update worker whose thread this is; false on any other thread.
-template <class Emitter> bool UpdateListener::OnWorker(Emitter&& emitter)
+template <class Worker, class Emitter> bool UpdateListener::OnWorker(Emitter&& emitter)
 {
-    auto* worker = qobject_cast<UpdateWorkerThread*>(QThread::currentThread());
+    auto* worker = qobject_cast<Worker*>(QThread::currentThread());
     if (!worker)
         return false;
     emitter(*worker);
     return true;
 }
 
-void UpdateListener::SyncWindowFlags()
-{
-    const CUpdateSequence* sequence = mWindow->mUpdateSequence.get();
-    if (!sequence)
-        return;
-    mWindow->mUpdating.store(sequence->IsUpdating());
-    mWindow->mReconnecting.store(sequence->IsReconnecting());
-    mWindow->mResetUpdateOnReconnect.store(sequence->GetResetUpdateOnReconnect());
-    mWindow->mUpdateFinished.store(sequence->IsFinished());
-    mWindow->mRebootPending.store(sequence->IsRebootPending());
-    mWindow->mUpdateResult.store(sequence->GetResult());
-}
-
 void UpdateListener::UpdateStatusMessage(const QString& message)
 {
-    SyncWindowFlags();
     if (!OnWorker([&](auto& worker) { emit worker.PostAppStatusMessage(message); }))
         mWindow->PostAppStatusMessage(message);
 }
 
 void UpdateListener::UpdateProgressMessage(const QString& message)
 {
-    SyncWindowFlags();
     if (!OnWorker([&](auto& worker) { emit worker.PostUpdateProgressMessage(message, 0); }))
         mWindow->PostUpdateProgressMessage(message, 0);
 }
 
 void UpdateListener::ResetUpdateProgress(int progressMode)
 {
-    SyncWindowFlags();
     if (!OnWorker([&](auto& worker) { emit worker.ResetUpdateProgress(progressMode); }))
         mWindow->ResetUpdateProgress(progressMode);
 }
@@ -67,21 +51,17 @@ bool UpdateListener::ConfirmUpdate(const QString& title, const QString& message)
 
 bool UpdateListener::ConfirmCommit(const QString& title, const QString& message)
 {
-    SyncWindowFlags();
-    if (QThread::currentThread() != &mWindow->mUpdateFirmwareThread)
-        return ConfirmUpdate(title, message);
     mConfirmed.store(false);
-    emit mWindow->mUpdateFirmwareThread.DisplayUpdateConfirmDialog(title, message); // blocking
+    // On the firmware worker the box is shown by the window through a blocking connection.
+    if (!OnWorker<UpdateFirmwareThread>([&](auto& worker) { emit worker.DisplayUpdateConfirmDialog(title, message); }))
+        mWindow->DisplayUpdateConfirmDialog(title, message);
     return mConfirmed.load();
 }
 
 void UpdateListener::AnnounceReboot(const QString& /*title*/, const QString& /*message*/)
 {
     // The window's box builds the same texts from the connected module's type.
-    SyncWindowFlags();
-    if (QThread::currentThread() == &mWindow->mUpdateFirmwareThread)
-        emit mWindow->mUpdateFirmwareThread.DisplayRebootDialog(); // blocking
-    else
+    if (!OnWorker<UpdateFirmwareThread>([](auto& worker) { emit worker.DisplayRebootDialog(); })) // blocking
         mWindow->DisplayRebootDialog();
 }
 
@@ -92,14 +72,14 @@ void UpdateListener::ProcessPendingEvents()
 
 void UpdateListener::UpdateEnded(bool /*succeeded*/, int /*result*/, const QString& /*resultText*/)
 {
-    SyncWindowFlags();
-    if (QThread::currentThread() != &mWindow->mUpdateCleanupThread) {
-        mWindow->StopUpdateTimer();
-        mWindow->ResetUpdateProgress(0);
-        mWindow->StartStatusTimer();
+    const bool onWorker = OnWorker<UpdateCleanupThread>([](auto& worker) {
+        emit worker.StopUpdateTimer();
+        emit worker.ResetUpdateProgress(0);
+        emit worker.StartStatusTimer();
+    });
+    if (onWorker)
         return;
-    }
-    emit mWindow->mUpdateCleanupThread.StopUpdateTimer();
-    emit mWindow->mUpdateCleanupThread.ResetUpdateProgress(0);
-    emit mWindow->mUpdateCleanupThread.StartStatusTimer();
+    mWindow->StopUpdateTimer();
+    mWindow->ResetUpdateProgress(0);
+    mWindow->StartStatusTimer();
 }

@@ -6,6 +6,7 @@
 #include <atomic>
 
 class MainWindow;
+class UpdateWorkerThread;
 
 // The window's side of a firmware update. Called on the GUI thread (the checks and choices before
 // the upload) it talks to the window directly; called on one of the three update workers it
@@ -29,13 +30,9 @@ public:
     // The answer of the confirmation box being shown, written by the window before the caller resumes.
     void SetConfirmed(bool confirmed) { mConfirmed.store(confirmed); }
 
-    // Copies the sequence's state into the window's update flags, which the window's device
-    // notifications, selector and pages consult.
-    void SyncWindowFlags();
-
 private:
-    // Runs emitter(worker) when the calling thread is one of the update workers; false otherwise.
-    template <class Emitter> bool OnWorker(Emitter&& emitter);
+    // Runs emitter(worker) when the calling thread is an update worker of type Worker; false otherwise.
+    template <class Worker = UpdateWorkerThread, class Emitter> static bool OnWorker(Emitter&& emitter);
 
     MainWindow* mWindow;
     std::atomic<bool> mConfirmed{false};

@@ -6,9 +6,7 @@
 
 void UpdateWorkerThread::run()
 {
-    MainWindow* window = Window();
-    RunStep(*window->mUpdateSequence);
-    window->mUpdateListener.SyncWindowFlags();
+    RunStep(*Window()->CurrentUpdateSequence());
     // The window starts the next step from finished(): this step's work comes before it.
     ThreadHandoff::ReleaseToMainThread();
 }

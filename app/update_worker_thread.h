@@ -7,8 +7,8 @@ class CUpdateSequence;
 class MainWindow;
 
 // One step of a firmware update on its own thread: runs the step of the window's update sequence,
-// then copies the sequence's flags to the window. Workers never touch widgets; they report through
-// these signals (and the ones of the derived steps).
+// whose state the window then reads. Workers never touch widgets; they report through these
+// signals (and the ones of the derived steps).
 class UpdateWorkerThread : public QThread
 {
     Q_OBJECT

@@ -72,7 +72,7 @@ int Requests(const SimFixture& sim, const char* serial)
 
 bool Select(MainWindow& window, const char* serial)
 {
-    QComboBox* combo = window.ui.mGlobalDeviceComboBox;
+    QComboBox* combo = window.GlobalDeviceComboBox();
     for (int i = 0; i < combo->count(); ++i)
         if (combo->itemText(i).endsWith(serial))
             return WindowDriver::SelectEntry(window, i);
@@ -131,7 +131,7 @@ int Run()
         QElapsedTimer clock;
         clock.start();
         window.ShownPage().updatePushButton->click();
-        WindowDriver::WaitFor([&] { return window.mUpdateThreads.isEmpty() && !window.mUpdating; }, 180000);
+        WindowDriver::WaitFor([&] { return !window.HasUpdateWorkers() && !window.IsUpdating(); }, 180000);
         Report("full update", meter, Requests(sim, kZorSerial) - before);
         std::printf("%-28s %lld ms, boxes answered %s\n", "  update took", (long long)clock.elapsed(),
                     boxes.Done() ? "all" : "not all");

@@ -39,7 +39,7 @@ void SimWindowSuite::SetUp()
 
 int SimWindowSuite::EntryOf(const char* serial)
 {
-    QComboBox* combo = window->ui.mGlobalDeviceComboBox;
+    QComboBox* combo = window->GlobalDeviceComboBox();
     for (int i = 0; i < combo->count(); ++i)
         if (combo->itemText(i).endsWith(serial))
             return i;
@@ -54,7 +54,7 @@ bool SimWindowSuite::Select(const char* serial)
 
 bool SimWindowSuite::WaitUpdateOver(int timeoutMs)
 {
-    return WindowDriver::WaitFor([] { return window->mUpdateThreads.isEmpty() && !window->mUpdating; }, timeoutMs);
+    return WindowDriver::WaitFor([] { return !window->HasUpdateWorkers() && !window->IsUpdating(); }, timeoutMs);
 }
 
 void SimWindowSuite::ResetUpdateState(const char* serial)

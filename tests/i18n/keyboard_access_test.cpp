@@ -98,7 +98,7 @@ MainWindow* PageAccess::window = nullptr;
 
 TEST_F(PageAccess, TabReachesEveryEnabledControlOfEveryTabOfEveryPage)
 {
-    const int count = window->ui.mGlobalDeviceComboBox->count();
+    const int count = window->GlobalDeviceComboBox()->count();
     ASSERT_EQ(count, 5);
     QSet<int> types;
     qsizetype reachable = 0; // the Unknown page's Update tab has none: its button stays disabled
@@ -128,16 +128,17 @@ TEST_F(PageAccess, CtrlDMovesTheFocusToTheModuleSelector)
 {
     QTabWidget* tabs = window->ShownPage().groupBox;
     tabs->tabBar()->setFocus(Qt::TabFocusReason);
-    ASSERT_NE(QApplication::focusWidget(), window->ui.mGlobalDeviceComboBox);
+    ASSERT_NE(QApplication::focusWidget(), window->GlobalDeviceComboBox());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::focusWidget(), window->ui.mGlobalDeviceComboBox);
-    EXPECT_FALSE(AccessibleName(window->ui.mGlobalDeviceComboBox).isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), window->GlobalDeviceComboBox());
+    EXPECT_FALSE(AccessibleName(window->GlobalDeviceComboBox()).isEmpty());
 }
 
 TEST_F(PageAccess, PicturesAndLampsHaveAccessibleNamesAndFieldLabelsTheirBuddies)
 {
-    for (QWidget* page : {window->ui.mZorLinkWidget, window->ui.mVarkWidget, window->ui.mZarnHdmiWidget,
-                          window->ui.mZarnSdiWidget, window->ui.mUnknownWidget}) {
+    for (QWidget* page : {window->Page(eModuleZorLink).container, window->Page(eModuleVark).container,
+                          window->Page(eModuleZarnHdmi).container, window->Page(eModuleZarnSdi).container,
+                          window->Page(eModuleUnknown).container}) {
         int pictures = 0;
         for (QLabel* label : page->findChildren<QLabel*>()) {
             SCOPED_TRACE((page->objectName() + "/" + label->objectName()).toStdString());

@@ -26,8 +26,8 @@ TEST_F(DhcpTimeout, NoOfferEndsAfterSixtyPolls)
         tab.applyPushButton->click();
         ASSERT_TRUE(boxes.Done());
     }
-    ASSERT_TRUE(window->mDHCPThread.isRunning());
-    ASSERT_TRUE(WindowDriver::WaitFor([] { return !window->mDHCPThread.isRunning(); }, 60000));
+    ASSERT_TRUE(window->IsDhcpWaitRunning());
+    ASSERT_TRUE(WindowDriver::WaitFor([] { return !window->IsDhcpWaitRunning(); }, 60000));
     WindowDriver::Settle(*window, 200);
     EXPECT_GE(elapsed.elapsed(), 29000);
     EXPECT_LT(elapsed.elapsed(), 55000);
@@ -35,6 +35,6 @@ TEST_F(DhcpTimeout, NoOfferEndsAfterSixtyPolls)
     // The mode stays DHCP, the counter is not raised, and the tabs show the module's state again.
     EXPECT_EQ(Sim(kZarnSerial, "mediamode"), "1");
     EXPECT_EQ(Sim(kZarnSerial, "mediaapplycount").toInt(), countBefore);
-    EXPECT_FALSE(window->mNetworkConfigModified);
-    EXPECT_FALSE(window->mMediaNetworkConfigModified);
+    EXPECT_FALSE(window->IsNetworkConfigModified(CCmdEngine::eNetIfControl));
+    EXPECT_FALSE(window->IsNetworkConfigModified(CCmdEngine::eNetIfMedia));
 }

@@ -20,7 +20,7 @@ protected:
         edit->insert(typed); // as typing does, held to the field's length limit
         Page().infoSetNamePushButton->click();
     }
-    static QString ComboText() { return window->ui.mGlobalDeviceComboBox->currentText(); }
+    static QString ComboText() { return window->GlobalDeviceComboBox()->currentText(); }
 };
 
 TEST_F(ModuleAdmin, NameIsSentExactlyAsTypedAndABlankFieldRestoresIt)
@@ -44,7 +44,7 @@ TEST_F(ModuleAdmin, NameIsSentExactlyAsTypedAndABlankFieldRestoresIt)
         EXPECT_EQ(Sim(kZorSerial, "name"), c.stored);
         EXPECT_EQ(Page().infoNameLineEdit->text(), c.stored);
         EXPECT_EQ(ComboText(), c.stored + " - " + kZorSerial);
-        EXPECT_EQ(window->mDeviceNamePref, c.stored);
+        EXPECT_EQ(window->DeviceNamePref(), c.stored);
     }
     ASSERT_TRUE(SetSim(kZorSerial, "name", kZorName));
 }
@@ -57,7 +57,7 @@ TEST_F(ModuleAdmin, RejectedNameIsReportedAndTheModulesNameComesBack)
     ASSERT_TRUE(sim->SetFaults(kZorSerial, "status=264:1"));
     SetName("Refused");
     EXPECT_EQ(Status(), "Set Module Name failed with error 7");
-    EXPECT_EQ(window->mDeviceNamePref, "Refused");
+    EXPECT_EQ(window->DeviceNamePref(), "Refused");
     // The read-back failed too: the field keeps what was typed and the module list its entry.
     EXPECT_EQ(Page().infoNameLineEdit->text(), "Refused");
     EXPECT_EQ(ComboText(), QString(kZorName) + " - " + kZorSerial);
@@ -68,15 +68,15 @@ TEST_F(ModuleAdmin, RejectedNameIsReportedAndTheModulesNameComesBack)
     SetName("");
     EXPECT_EQ(Page().infoNameLineEdit->text(), kZorName);
     EXPECT_EQ(ComboText(), QString(kZorName) + " - " + kZorSerial);
-    EXPECT_EQ(window->mDeviceNamePref, kZorName);
+    EXPECT_EQ(window->DeviceNamePref(), kZorName);
 }
 
 TEST_F(ModuleAdmin, NameChangeIsRefusedDuringAnUpdate)
 {
     ASSERT_TRUE(Select(kZorSerial));
-    window->mUpdating = true;
+    window->HoldAsUpdating(true);
     SetName("During Update");
-    window->mUpdating = false;
+    window->HoldAsUpdating(false);
     EXPECT_EQ(Status(), "Changing Module data disabled during firmware update.");
     EXPECT_EQ(Sim(kZorSerial, "name"), kZorName);
 }

@@ -82,14 +82,14 @@ TEST_F(NetworkConfig, StaticApplyOnBothLansReachesTheModule)
         const int countBefore = Sim(kZarnSerial, param("applycount")).toInt();
         const NetworkTab& tab = c.media ? Page().media : Page().control;
         FillStatic(tab, c.address, c.mask, c.gateway);
-        EXPECT_TRUE(c.media ? window->mMediaNetworkConfigModified : window->mNetworkConfigModified);
+        EXPECT_TRUE(window->IsNetworkConfigModified(c.media ? CCmdEngine::eNetIfMedia : CCmdEngine::eNetIfControl));
 
         ModalResponder boxes({"&Confirm"});
         tab.applyPushButton->click();
         ASSERT_EQ(boxes.titles, QStringList{"Network Change Confirmation"});
         EXPECT_EQ(boxes.texts.value(0), c.confirmation);
         EXPECT_EQ(Status(), "Connected to module");
-        EXPECT_FALSE(c.media ? window->mMediaNetworkConfigModified : window->mNetworkConfigModified);
+        EXPECT_FALSE(window->IsNetworkConfigModified(c.media ? CCmdEngine::eNetIfMedia : CCmdEngine::eNetIfControl));
 
         EXPECT_GT(Sim(kZarnSerial, param("applycount")).toInt(), countBefore);
         EXPECT_EQ(Sim(kZarnSerial, param("mode")), "2");
@@ -170,10 +170,10 @@ TEST_F(NetworkConfig, DhcpConfirmationTextAndCancelLeaveTheModuleAlone)
                                     "IP Address: To be determined by DHCP\nNetmask: To be determined by DHCP\n"
                                     "Gateway: To be determined by DHCP");
     WindowDriver::Settle(*window, 700);
-    EXPECT_FALSE(window->mDHCPThread.isRunning());
+    EXPECT_FALSE(window->IsDhcpWaitRunning());
     EXPECT_EQ(Sim(kZorSerial, "mode"), modeBefore);
     // The edit stays pending after a cancel.
-    EXPECT_TRUE(window->mNetworkConfigModified);
+    EXPECT_TRUE(window->IsNetworkConfigModified(CCmdEngine::eNetIfControl));
 }
 
 TEST_F(NetworkConfig, DhcpSwitchAppliesTheOfferedAddressAndRefusesASecondRequest)
@@ -187,7 +187,7 @@ TEST_F(NetworkConfig, DhcpSwitchAppliesTheOfferedAddressAndRefusesASecondRequest
         tab.applyPushButton->click();
         ASSERT_TRUE(boxes.Done());
     }
-    ASSERT_TRUE(window->mDHCPThread.isRunning());
+    ASSERT_TRUE(window->IsDhcpWaitRunning());
     EXPECT_TRUE(WaitSim(kZorSerial, "mode", "1", 2000)) << "DHCP mode is written at once";
 
     // The status polling pauses while the wait runs: the refresh, which reads the system name
@@ -201,7 +201,7 @@ TEST_F(NetworkConfig, DhcpSwitchAppliesTheOfferedAddressAndRefusesASecondRequest
     };
     const int readsBefore = nameReads();
     WindowDriver::Settle(*window, 1300);
-    ASSERT_TRUE(window->mDHCPThread.isRunning()) << "the offer came earlier than the simulator's 3 s";
+    ASSERT_TRUE(window->IsDhcpWaitRunning()) << "the offer came earlier than the simulator's 3 s";
     EXPECT_EQ(nameReads(), readsBefore);
 
     // The second request while the wait runs.
@@ -214,15 +214,15 @@ TEST_F(NetworkConfig, DhcpSwitchAppliesTheOfferedAddressAndRefusesASecondRequest
     EXPECT_EQ(Status(), "DHCP Service is already running");
 
     // The simulator offers an address 3 s after the mode switch; the whole wait is at most 30 s.
-    ASSERT_TRUE(WindowDriver::WaitFor([] { return !window->mDHCPThread.isRunning(); }, 35000));
+    ASSERT_TRUE(WindowDriver::WaitFor([] { return !window->IsDhcpWaitRunning(); }, 35000));
     WindowDriver::Settle(*window, 200);
     EXPECT_EQ(Status(), "Connected to module");
     EXPECT_EQ(Sim(kZorSerial, "applycount").toInt(), countBefore + 1);
     const QString offered = Sim(kZorSerial, "dhcpaddress");
     EXPECT_FALSE(offered.isEmpty());
     EXPECT_EQ(Sim(kZorSerial, "address"), offered);
-    EXPECT_FALSE(window->mNetworkConfigModified);
-    EXPECT_FALSE(window->mMediaNetworkConfigModified);
+    EXPECT_FALSE(window->IsNetworkConfigModified(CCmdEngine::eNetIfControl));
+    EXPECT_FALSE(window->IsNetworkConfigModified(CCmdEngine::eNetIfMedia));
     EXPECT_TRUE(WindowDriver::WaitFor([&] { return tab.modeStatus->text() == "DHCP"; }, 4000));
     EXPECT_TRUE(WindowDriver::WaitFor([&] { return tab.ipAddressStatus->text() == offered; }, 4000));
 }
@@ -237,7 +237,7 @@ TEST_F(NetworkConfig, UserEditsSurviveThePeriodicRefresh)
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, "172.16.9.9");
     ASSERT_EQ(edit->text(), "172.16.9.9");
-    EXPECT_TRUE(window->mNetworkConfigModified);
+    EXPECT_TRUE(window->IsNetworkConfigModified(CCmdEngine::eNetIfControl));
 
     ASSERT_TRUE(SetSim(kZarnSerial, "address", "172.16.1.1"));
     // The status label follows the module, the field keeps what the user typed.
@@ -350,7 +350,7 @@ TEST_F(NetworkConfig, RefusedApplyKeepsWhatTheUserTyped)
     }
     ASSERT_TRUE(sim->SetFaults(kZorSerial, "status=258:0"));
     EXPECT_EQ(Status(), "Set Network Configuration failed");
-    EXPECT_TRUE(window->mNetworkConfigModified);
+    EXPECT_TRUE(window->IsNetworkConfigModified(CCmdEngine::eNetIfControl));
     // The refresh leaves the typed values for another try.
     WindowDriver::Settle(*window, 1500);
     EXPECT_EQ(tab.ipAddressLineEdit->text(), "192.168.61.6");
@@ -370,10 +370,10 @@ TEST_F(NetworkConfig, DhcpWaitKeepsTheOtherLansEdits)
         Page().control.applyPushButton->click();
         ASSERT_TRUE(boxes.Done());
     }
-    ASSERT_TRUE(WindowDriver::WaitFor([] { return !window->mDHCPThread.isRunning(); }, 35000));
+    ASSERT_TRUE(WindowDriver::WaitFor([] { return !window->IsDhcpWaitRunning(); }, 35000));
     WindowDriver::Settle(*window, 1200);
-    EXPECT_FALSE(window->mNetworkConfigModified);
-    EXPECT_TRUE(window->mMediaNetworkConfigModified);
+    EXPECT_FALSE(window->IsNetworkConfigModified(CCmdEngine::eNetIfControl));
+    EXPECT_TRUE(window->IsNetworkConfigModified(CCmdEngine::eNetIfMedia));
     EXPECT_EQ(Page().media.ipAddressLineEdit->text(), "10.66.0.6");
 }
 
@@ -391,9 +391,9 @@ TEST_F(NetworkConfig, DhcpWaitEndsWhenAnotherModuleIsSelected)
         Page().control.applyPushButton->click();
         ASSERT_TRUE(boxes.Done());
     }
-    ASSERT_TRUE(window->mDHCPThread.isRunning());
+    ASSERT_TRUE(window->IsDhcpWaitRunning());
     ASSERT_TRUE(Select(kZarnSerial));
-    EXPECT_TRUE(WindowDriver::WaitFor([] { return !window->mDHCPThread.isRunning(); }, 3000));
+    EXPECT_TRUE(WindowDriver::WaitFor([] { return !window->IsDhcpWaitRunning(); }, 3000));
     WindowDriver::Settle(*window, 1500);
     EXPECT_EQ(Sim(kZarnSerial, "applycount"), zarnCount);
     EXPECT_EQ(Sim(kZarnSerial, "mode"), zarnMode);

@@ -34,7 +34,7 @@ void NetworkWindow::SetUp()
 
 bool NetworkWindow::Select(const char* serial)
 {
-    QComboBox* combo = window->ui.mGlobalDeviceComboBox;
+    QComboBox* combo = window->GlobalDeviceComboBox();
     int index = -1;
     for (int i = 0; i < combo->count(); ++i)
         if (combo->itemText(i).endsWith(serial))
@@ -45,8 +45,7 @@ bool NetworkWindow::Select(const char* serial)
         if (!WindowDriver::SelectEntry(*window, index))
             return false;
     }
-    window->mNetworkConfigModified = false;
-    window->mMediaNetworkConfigModified = false;
+    window->DiscardNetworkEdits();
     WindowDriver::Settle(*window, 1500);
     return window->LastConnectedSerialNumber() == serial;
 }

@@ -4,6 +4,7 @@
 #include "sim_fixture.h"
 #include "window_driver.h"
 
+#include <QLabel>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ protected:
     static QString Sim(const char* serial, const char* param);
     static bool SetSim(const char* serial, const char* param, const QString& value);
     static const DevicePage& Page() { return window->ShownPage(); }
-    static QString Status() { return window->ui.mGlobalStatusLabel->text(); }
+    static QString Status() { return window->GlobalStatusLabel()->text(); }
     static QAction* MenuAction(const QString& text) { return WindowDriver::MenuAction(*window, text); }
     // Waits until the simulator's parameter reads value.
     static bool WaitSim(const char* serial, const char* param, const QString& value, int timeoutMs = 5000);

@@ -85,8 +85,8 @@ TEST_F(Responsiveness, ModuleActionsAndClosingDoNotWaitForARunningTransfer)
     QAction* revert = MenuAction("&Revert to Factory Settings");
     ASSERT_NE(revert, nullptr);
     // An update stops the status polling and holds the module for the whole transfer.
-    window->mStatusTimer->stop();
-    window->mUpdating = true;
+    window->StatusPollTimer()->stop();
+    window->HoldAsUpdating(true);
     {
         TransferHold transfer(window->CmdEngine());
         const struct {
@@ -100,7 +100,7 @@ TEST_F(Responsiveness, ModuleActionsAndClosingDoNotWaitForARunningTransfer)
         };
         for (const auto& action : actions) {
             SCOPED_TRACE(action.what);
-            window->ui.mGlobalStatusLabel->clear();
+            window->GlobalStatusLabel()->clear();
             ModalResponder boxes({});
             QElapsedTimer clock;
             clock.start();
@@ -118,7 +118,7 @@ TEST_F(Responsiveness, ModuleActionsAndClosingDoNotWaitForARunningTransfer)
         EXPECT_LT(clock.elapsed(), 1000) << "closing waited for the transfer";
     }
     QApplication::setQuitOnLastWindowClosed(true);
-    window->mUpdating = false;
+    window->HoldAsUpdating(false);
     window->show();
     window->StartStatusTimer();
     EXPECT_TRUE(Select(kZarnSerial));
@@ -128,7 +128,7 @@ TEST_F(Responsiveness, SilentModuleIsPolledAtASlowerPaceAndResumesWhenItAnswers)
 {
     ASSERT_TRUE(Select(kZorSerial));
     constexpr auto kPause = std::chrono::milliseconds(4000);
-    window->mPollBackoff.SetPause(kPause);
+    window->SetStatusPollPause(kPause);
     ASSERT_TRUE(sim->SetFaults(kZorSerial, "silent=1"));
 
     // The first poll that meets the silence ends at its first time-out.
@@ -149,7 +149,7 @@ TEST_F(Responsiveness, SilentModuleIsPolledAtASlowerPaceAndResumesWhenItAnswers)
     EXPECT_TRUE(WindowDriver::WaitFor([] { return Page().control.ipAddressStatus->text() == "172.20.3.4"; },
                                       int(kPause.count()) + 6000));
     EXPECT_EQ(Status(), "Connected to module");
-    window->mPollBackoff.SetPause(StatusPollBackoff::kDefaultPause);
+    window->SetStatusPollPause(StatusPollBackoff::kDefaultPause);
 }
 
 TEST_F(Responsiveness, RefusedPasswordResetIsNotReportedAsSuccess)

@@ -147,7 +147,7 @@ TEST_F(SettingsFile, OpenChecksConfirmsAndRoutesDhcpThroughTheDhcpFlow)
     WindowDriver::Settle(*window, 300);
     EXPECT_EQ(Sim(kZarnSerial, "mode"), "2");
     EXPECT_EQ(Sim(kZarnSerial, "mediaaddress"), mediaAddress);
-    EXPECT_FALSE(window->mDHCPThread.isRunning());
+    EXPECT_FALSE(window->IsDhcpWaitRunning());
 
     // Confirmed DHCP: the module is switched, takes the offer, and the apply counter rises.
     {
@@ -156,7 +156,7 @@ TEST_F(SettingsFile, OpenChecksConfirmsAndRoutesDhcpThroughTheDhcpFlow)
         ASSERT_TRUE(boxes.Done());
     }
     EXPECT_TRUE(WaitSim(kZarnSerial, "mode", "1", 2000));
-    ASSERT_TRUE(WindowDriver::WaitFor([] { return !window->mDHCPThread.isRunning(); }, 35000));
+    ASSERT_TRUE(WindowDriver::WaitFor([] { return !window->IsDhcpWaitRunning(); }, 35000));
     WindowDriver::Settle(*window, 200);
     EXPECT_EQ(Sim(kZarnSerial, "applycount").toInt(), countBefore + 1);
     EXPECT_EQ(Sim(kZarnSerial, "address"), Sim(kZarnSerial, "dhcpaddress"));

@@ -80,13 +80,11 @@ protected:
     {
         auto message = [](QString text, int) { log.append("msg:" + text); };
         auto status = [](QString text) { log.append("status:" + text); };
-        QObject::connect(&window->mUpdateFirmwareThread, &UpdateFirmwareThread::PostUpdateProgressMessage, window,
-                         message);
-        QObject::connect(&window->mReconnectThread, &ReconnectThread::PostUpdateProgressMessage, window, message);
-        QObject::connect(&window->mUpdateCleanupThread, &UpdateCleanupThread::PostUpdateProgressMessage, window,
-                         message);
-        QObject::connect(&window->mReconnectThread, &ReconnectThread::PostAppStatusMessage, window, status);
-        QObject::connect(&window->mUpdateCleanupThread, &UpdateCleanupThread::PostAppStatusMessage, window, status);
+        QObject::connect(&window->FirmwareWorker(), &UpdateFirmwareThread::PostUpdateProgressMessage, window, message);
+        QObject::connect(&window->ReconnectWorker(), &ReconnectThread::PostUpdateProgressMessage, window, message);
+        QObject::connect(&window->CleanupWorker(), &UpdateCleanupThread::PostUpdateProgressMessage, window, message);
+        QObject::connect(&window->ReconnectWorker(), &ReconnectThread::PostAppStatusMessage, window, status);
+        QObject::connect(&window->CleanupWorker(), &UpdateCleanupThread::PostAppStatusMessage, window, status);
         QObject::connect(window->Page(1).updateProgressBar, &QProgressBar::valueChanged, window,
                          [](int value) { log.append(QString("bar:%1").arg(value)); });
     }
@@ -104,19 +102,19 @@ protected:
 
     static std::string Param(const char* serial, const char* name) { return sim->GetParam(serial, name); }
     static QString Label() { return window->ShownPage().updateProgressMessageLabel->text(); }
-    static QString Status() { return window->ui.mGlobalStatusLabel->text(); }
+    static QString Status() { return window->GlobalStatusLabel()->text(); }
 
     // The window is back to normal operation.
     static void ExpectIdle()
     {
-        EXPECT_TRUE(window->mUpdateThreads.isEmpty());
-        EXPECT_FALSE(window->mUpdating);
-        EXPECT_FALSE(window->mReconnecting);
-        EXPECT_FALSE(window->mRebootPending);
-        EXPECT_TRUE(window->mStatusTimer->isActive());
-        EXPECT_EQ(window->mStatusTimer->interval(), 1000);
-        EXPECT_FALSE(window->mUpdateTimer->isActive());
-        EXPECT_TRUE(window->ui.mGlobalDeviceComboBox->isEnabled());
+        EXPECT_FALSE(window->HasUpdateWorkers());
+        EXPECT_FALSE(window->IsUpdating());
+        EXPECT_FALSE(window->IsReconnecting());
+        EXPECT_FALSE(window->IsRebootPending());
+        EXPECT_TRUE(window->StatusPollTimer()->isActive());
+        EXPECT_EQ(window->StatusPollTimer()->interval(), 1000);
+        EXPECT_FALSE(window->UpdateProgressTimer()->isActive());
+        EXPECT_TRUE(window->GlobalDeviceComboBox()->isEnabled());
     }
 
     static QStringList log;
@@ -137,9 +135,9 @@ TEST_F(UpdateWindow, FullUpdateFromTheWindow)
     // A second click and a Refresh while the file goes over change nothing and open nothing.
     bool refreshedDuringUpdate = false;
     const QMetaObject::Connection transferring =
-        QObject::connect(&window->mUpdateFirmwareThread, &UpdateFirmwareThread::PostUpdateProgressMessage, window,
+        QObject::connect(&window->FirmwareWorker(), &UpdateFirmwareThread::PostUpdateProgressMessage, window,
                          [&refreshedDuringUpdate](QString text, int) {
-                             if (!text.startsWith("Transferring") || !window->mUpdating || window->mReconnecting)
+                             if (!text.startsWith("Transferring") || !window->IsUpdating() || window->IsReconnecting())
                                  return;
                              window->ShownPage().updatePushButton->click();
                              refreshedDuringUpdate = window->Refresh();
@@ -196,17 +194,17 @@ TEST_F(UpdateWindow, FullUpdateFromTheWindow)
     ASSERT_GE(commitTop, 0) << log.join("\n").toStdString();
     EXPECT_LT(commitTop, IndexOf(log, "msg:Reconnecting..."));
     EXPECT_EQ(window->ShownPage().updateProgressBar->value(), 0);
-    EXPECT_EQ(window->mProgressMode.load(), 0);
+    EXPECT_EQ(window->GetProgressMode(), 0);
 
     // The module went away, came back with the new firmware and is connected again.
     EXPECT_NE(sim->WaitForTranscript({"\"reboot\"", kOkSerial}, 1000), "");
     EXPECT_EQ(Param(kOkSerial, "fw"), kNewVersion);
     EXPECT_TRUE(window->CmdEngine()->IsConnected());
     EXPECT_EQ(window->LastConnectedSerialNumber(), kOkSerial);
-    EXPECT_EQ(window->mUpdateResult.load(), 0);
+    EXPECT_EQ(window->GetUpdateResult(), 0);
     EXPECT_EQ(window->ShownPage().updateCurrVersionLineEdit->text(), kNewVersion);
     EXPECT_EQ(Param(kOkSerial, "lock"), "0");
-    EXPECT_FALSE(window->mUpdateFinished);
+    EXPECT_FALSE(window->IsUpdateFinished());
     ExpectIdle();
     // The update went into the update history.
     const QList<QJsonObject> history = CUpdateHistory().Read(kOkSerial);
@@ -257,8 +255,8 @@ TEST_P(UpdateWindowRefusal, LeavesTheWindowIdle)
     ModalResponder answerer(actions, &log);
     Click(answerer, 15000);
 
-    EXPECT_EQ(window->mUpdateResult.load(), c.result);
-    EXPECT_TRUE(window->mUpdateFinished);
+    EXPECT_EQ(window->GetUpdateResult(), c.result);
+    EXPECT_TRUE(window->IsUpdateFinished());
     EXPECT_EQ(Status(), c.status ? QString(c.status) : statusBefore);
     EXPECT_EQ(Label(), "");
     EXPECT_EQ(log.filter("msg:"), QStringList());
@@ -311,8 +309,8 @@ TEST_P(UpdateWindowFailure, ReportsAndResetsTheModule)
     EXPECT_EQ(log.filter("box:").size(), c.actions.size()) << "no reboot box";
     EXPECT_EQ(Param(c.serial, "updatestate"), "0");
     EXPECT_EQ(Param(c.serial, "lock"), "0");
-    EXPECT_FALSE(window->mResetUpdateOnReconnect);
-    EXPECT_FALSE(window->mUpdateFinished);
+    EXPECT_FALSE(window->GetResetUpdateOnReconnect());
+    EXPECT_FALSE(window->IsUpdateFinished());
     EXPECT_TRUE(window->CmdEngine()->IsConnected());
     ExpectIdle();
 }
@@ -348,7 +346,7 @@ TEST_F(UpdateWindow, ModulePulledDuringVerificationIsPutBackAndUpdatesNextTime)
         << log.filter("status:").join(" | ").toStdString();
     EXPECT_EQ(Param(kPulledSerial, "updatestate"), "3");
     EXPECT_EQ(Param(kPulledSerial, "lock"), "1");
-    EXPECT_TRUE(window->mResetUpdateOnReconnect);
+    EXPECT_TRUE(window->GetResetUpdateOnReconnect());
     ExpectIdle();
 
     ASSERT_TRUE(sim->Plug(kPulledSerial));
@@ -357,7 +355,7 @@ TEST_F(UpdateWindow, ModulePulledDuringVerificationIsPutBackAndUpdatesNextTime)
     EXPECT_EQ(Param(kPulledSerial, "updatestate"), "8");
     ASSERT_TRUE(WindowDriver::WaitIdle(*window, 60000));
     ASSERT_TRUE(window->LastConnectedSerialNumber() == kPulledSerial || Select(kPulledSerial));
-    EXPECT_FALSE(window->mResetUpdateOnReconnect);
+    EXPECT_FALSE(window->GetResetUpdateOnReconnect());
     EXPECT_EQ(sim->CountWrites(kPulledSerial, 518, 8), 1);
     EXPECT_EQ(sim->CountWrites(kPulledSerial, 526, 0), 1);
 
@@ -383,10 +381,10 @@ TEST_F(UpdateWindow, ModuleThatNeverComesBackIsResetOnItsNextConnection)
     const QStringList waits = log.filter("msg:Rebooting the module...");
     ASSERT_FALSE(waits.isEmpty());
     EXPECT_EQ(waits.last(), "msg:Rebooting the module..." + QString(45, '.'));
-    EXPECT_EQ(window->mUpdateResult.load(), 7);
+    EXPECT_EQ(window->GetUpdateResult(), 7);
     EXPECT_NE(sim->WaitForTranscript({"\"reboot\"", kGoneSerial}, 1000), "") << "Escape still reboots";
     // The port was closed: the module's update state could not be put back, so it is deferred.
-    EXPECT_TRUE(window->mResetUpdateOnReconnect);
+    EXPECT_TRUE(window->GetResetUpdateOnReconnect());
     ExpectIdle();
 
     // When the module shows up again, its update state and lock are put back on connection.
@@ -396,5 +394,5 @@ TEST_F(UpdateWindow, ModuleThatNeverComesBackIsResetOnItsNextConnection)
     ASSERT_TRUE(WindowDriver::WaitFor([] { return Param(kGoneSerial, "updatestate") == "8"; }, 20000));
     EXPECT_EQ(Param(kGoneSerial, "lock"), "0");
     EXPECT_TRUE(WindowDriver::WaitIdle(*window));
-    EXPECT_FALSE(window->mResetUpdateOnReconnect);
+    EXPECT_FALSE(window->GetResetUpdateOnReconnect());
 }

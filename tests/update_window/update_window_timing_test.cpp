@@ -62,7 +62,7 @@ protected:
     // Chooses the entry as the user does, without waiting for a connection.
     static void Choose(const char* serial)
     {
-        QComboBox* combo = window->ui.mGlobalDeviceComboBox;
+        QComboBox* combo = window->GlobalDeviceComboBox();
         const int index = EntryOf(serial);
         combo->setCurrentIndex(index);
         emit combo->activated(index);
@@ -91,8 +91,8 @@ TEST_F(WindowTiming, ChoiceDuringAScanIsIgnoredAndSilentPortsStayUnlisted)
     ASSERT_TRUE(WindowDriver::WaitIdle(*window, 60000));
 
     QStringList entries;
-    for (int i = 0; i < window->ui.mGlobalDeviceComboBox->count(); ++i)
-        entries << window->ui.mGlobalDeviceComboBox->itemText(i);
+    for (int i = 0; i < window->GlobalDeviceComboBox()->count(); ++i)
+        entries << window->GlobalDeviceComboBox()->itemText(i);
     EXPECT_EQ(entries.size(), 3) << entries.join(", ").toStdString();
     EXPECT_EQ(entries.filter("Unknown Device").size(), 0) << entries.join(", ").toStdString();
     EXPECT_EQ(EntryOf(kSpare), -1);
@@ -160,14 +160,14 @@ TEST_P(WindowTimingStart, KeepsTheModuleTheStartTalksTo)
     ASSERT_TRUE(WaitUpdateOver(10000));
     ASSERT_TRUE(WindowDriver::WaitIdle(*window, 60000));
 
-    EXPECT_EQ(window->mUpdateResult.load(), int(eUpdateAborted));
+    EXPECT_EQ(window->GetUpdateResult(), int(eUpdateAborted));
     auto after = ModuleStates();
     EXPECT_EQ(after[kFirst], "8/0") << "the module whose lock was taken is released";
     after[kFirst] = before.at(kFirst);
     EXPECT_EQ(after, before) << "no other module was written";
     EXPECT_TRUE(window->CmdEngine()->IsConnected());
     EXPECT_EQ(window->LastConnectedSerialNumber(), kFirst);
-    EXPECT_TRUE(window->ui.mGlobalDeviceComboBox->isEnabled());
+    EXPECT_TRUE(window->GlobalDeviceComboBox()->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(DuringTheFileDialog, WindowTimingStart,
@@ -197,7 +197,7 @@ TEST_F(WindowTiming, OtherModulesFoundDuringTheWaitAreNoReturn)
 
     int refreshes = 0;
     const QMetaObject::Connection waiting =
-        QObject::connect(&window->mReconnectThread, &ReconnectThread::PostUpdateProgressMessage, window,
+        QObject::connect(&window->ReconnectWorker(), &ReconnectThread::PostUpdateProgressMessage, window,
                          [&refreshes](QString text, int) {
                              if (refreshes > 0 || !text.startsWith("Rebooting the module..."))
                                  return;
@@ -212,14 +212,14 @@ TEST_F(WindowTiming, OtherModulesFoundDuringTheWaitAreNoReturn)
     ASSERT_TRUE(WindowDriver::WaitIdle(*window, 60000));
 
     EXPECT_EQ(refreshes, 2);
-    EXPECT_EQ(window->mUpdateResult.load(), int(eUpdateReconnectFailed));
+    EXPECT_EQ(window->GetUpdateResult(), int(eUpdateReconnectFailed));
     EXPECT_EQ(Label(), "Update Failed: Could not reconnect with module");
     EXPECT_NE(window->LastConnectedSerialNumber(), kGone);
     EXPECT_TRUE(window->CmdEngine()->IsConnected()) << "another module was connected by the scans";
     auto after = ModuleStates();
     after[kGone] = before.at(kGone);
     EXPECT_EQ(after, before) << "no other module was written";
-    EXPECT_TRUE(window->mResetUpdateOnReconnect);
+    EXPECT_TRUE(window->GetResetUpdateOnReconnect());
 
     // The updated module is put back when it is connected again.
     window->SetUpdateTiming(ShortWindowUpdateTiming());
@@ -232,5 +232,5 @@ TEST_F(WindowTiming, OtherModulesFoundDuringTheWaitAreNoReturn)
     ASSERT_TRUE(Select(kGone));
     EXPECT_EQ(sim->GetParam(kGone, "updatestate"), "8");
     EXPECT_EQ(sim->GetParam(kGone, "lock"), "0");
-    EXPECT_FALSE(window->mResetUpdateOnReconnect);
+    EXPECT_FALSE(window->GetResetUpdateOnReconnect());
 }

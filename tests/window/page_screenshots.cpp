@@ -28,8 +28,9 @@ const std::vector<std::string> kModules = {
 QStringList CutTexts(MainWindow& window)
 {
     QStringList cut;
-    for (QWidget* page : {window.ui.mZorLinkWidget, window.ui.mVarkWidget, window.ui.mZarnHdmiWidget,
-                          window.ui.mZarnSdiWidget, window.ui.mUnknownWidget}) {
+    for (QWidget* page : {window.Page(eModuleZorLink).container, window.Page(eModuleVark).container,
+                          window.Page(eModuleZarnHdmi).container, window.Page(eModuleZarnSdi).container,
+                          window.Page(eModuleUnknown).container}) {
         for (QWidget* widget : page->findChildren<QWidget*>()) {
             auto* label = qobject_cast<QLabel*>(widget);
             auto* button = qobject_cast<QAbstractButton*>(widget);
@@ -100,10 +101,10 @@ TEST(PageScreenshots, EveryPageOfEveryModuleTypeAndNoDevice)
         EXPECT_TRUE(QString(edit->text()).remove(':').isEmpty()) // the MAC field's mask keeps its colons
             << edit->objectName().toStdString() << ": " << edit->text().toStdString();
     EXPECT_TRUE(page.control.ipAddressStatus->text().isEmpty());
-    EXPECT_FALSE(window.mNetworkConfigModified);
+    EXPECT_FALSE(window.IsNetworkConfigModified(CCmdEngine::eNetIfControl));
 
     // A status tip and the status line are never drawn over each other.
-    QLabel* line = window.ui.mGlobalStatusLabel;
+    QLabel* line = window.GlobalStatusLabel();
     window.statusBar()->showMessage("Refresh device list");
     EXPECT_TRUE(window.statusBar()->isVisible());
     EXPECT_FALSE(line->isVisible());

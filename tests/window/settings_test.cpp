@@ -38,11 +38,11 @@ TEST(WindowSettings, DefaultsAndTheNoDeviceStateWithoutModules)
     EXPECT_EQ(window->pos(), QPoint(200, 200));
     EXPECT_EQ(window->CurrentTabIndex(), 0);
     EXPECT_EQ(window->LastConnectedSerialNumber(), "01234567");
-    EXPECT_EQ(window->ui.mGlobalDeviceComboBox->count(), 0);
-    EXPECT_EQ(window->ui.mGlobalDeviceComboBox->currentIndex(), -1);
+    EXPECT_EQ(window->GlobalDeviceComboBox()->count(), 0);
+    EXPECT_EQ(window->GlobalDeviceComboBox()->currentIndex(), -1);
     EXPECT_EQ(window->ModuleType(), 5);
     EXPECT_EQ(window->ShownPage().imageUnknownNameLabel->text(), "No Device");
-    EXPECT_EQ(window->ui.mGlobalStatusLabel->text(), "No YLO Qlix devices found.");
+    EXPECT_EQ(window->GlobalStatusLabel()->text(), "No YLO Qlix devices found.");
 }
 
 // mDeviceNamePref belongs to manufacturing mode only: elsewhere it is neither read nor written.
@@ -58,9 +58,9 @@ TEST(WindowSettings, SavedOnCloseAndLoadedAtStartInBothModes)
             settings.setValue("mLastConnectedSerialNumber", "55");
         }
         auto window = StartWindow(mode);
-        EXPECT_EQ(window->mDeviceNamePref, mode == 1 ? "VARK" : "");
+        EXPECT_EQ(window->DeviceNamePref(), mode == 1 ? "VARK" : "");
         EXPECT_EQ(window->LastConnectedSerialNumber(), "55");
-        window->mDeviceNamePref = "ZARN";
+        window->SetDeviceNamePref("ZARN");
         window->move(321, 234);
         window->ShownPage().groupBox->setCurrentIndex(2);
         EXPECT_EQ(window->CurrentTabIndex(), 2);
@@ -96,9 +96,9 @@ TEST(WindowSettings, LastConnectedSerialWinsAndTheTabIsRestoredByPosition)
         settings.setValue("currentTabIndex", 3);
     }
     auto window = StartWindow();
-    EXPECT_EQ(window->ui.mGlobalDeviceComboBox->currentIndex(), 1);
+    EXPECT_EQ(window->GlobalDeviceComboBox()->currentIndex(), 1);
     EXPECT_EQ(window->ModuleType(), 4);
-    EXPECT_TRUE(window->ui.mZarnSdiWidget->isVisible());
+    EXPECT_TRUE(window->Page(eModuleZarnSdi).container->isVisible());
     EXPECT_EQ(window->Page(4).groupBox->currentIndex(), 3);
     EXPECT_EQ(window->Page(4).groupBox->tabText(3), "Info");
     EXPECT_EQ(window->Page(1).groupBox->currentIndex(), 0);
@@ -107,7 +107,7 @@ TEST(WindowSettings, LastConnectedSerialWinsAndTheTabIsRestoredByPosition)
     // A later scan selects the same module again rather than the first entry.
     window->Refresh();
     ASSERT_TRUE(WindowDriver::WaitIdle(*window));
-    EXPECT_EQ(window->ui.mGlobalDeviceComboBox->currentIndex(), 1);
+    EXPECT_EQ(window->GlobalDeviceComboBox()->currentIndex(), 1);
     EXPECT_EQ(window->ModuleType(), 4);
     EXPECT_TRUE(window->CmdEngine()->IsConnected());
 }

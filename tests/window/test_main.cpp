@@ -35,7 +35,7 @@ std::unique_ptr<MainWindow> StartWindow(int operatingMode)
     auto window = std::make_unique<MainWindow>();
     // Until the first discovery ends only the splash screen shows.
     EXPECT_FALSE(window->isVisible());
-    EXPECT_TRUE(window->mSplash && window->mSplash->isVisible());
+    EXPECT_TRUE(window->Splash() && window->Splash()->isVisible());
     EXPECT_TRUE(WindowDriver::WaitShown(*window)) << "the first discovery did not end";
     EXPECT_TRUE(WindowDriver::WaitIdle(*window));
     return window;

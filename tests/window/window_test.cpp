@@ -71,8 +71,8 @@ MainWindow* TwoModuleWindow::window = nullptr;
 
 TEST_F(TwoModuleWindow, StartUpListsBothModulesAndConnectsTheFirst)
 {
-    EXPECT_EQ(window->mSplash, nullptr);
-    QComboBox* combo = window->ui.mGlobalDeviceComboBox;
+    EXPECT_EQ(window->Splash(), nullptr);
+    QComboBox* combo = window->GlobalDeviceComboBox();
     ASSERT_EQ(combo->count(), 2);
     EXPECT_EQ(combo->itemText(0), "Studio Zor - 10000001");
     EXPECT_EQ(combo->itemText(1), "ZARN Demo - 10000002");
@@ -80,10 +80,15 @@ TEST_F(TwoModuleWindow, StartUpListsBothModulesAndConnectsTheFirst)
     EXPECT_TRUE(window->CmdEngine()->IsConnected());
     EXPECT_EQ(window->ModuleType(), 1);
     EXPECT_EQ(window->LastConnectedSerialNumber(), kZorSerial);
-    EXPECT_EQ(window->ui.mGlobalStatusLabel->text(), "Connected to module");
-    EXPECT_EQ(window->height(), 537 + window->mMenuBarHeight);
-    EXPECT_FALSE(window->ui.mRegisterGroupBox->isVisible());
-    EXPECT_FALSE(window->ui.mImageSafebootModeLabel->isVisible());
+    EXPECT_EQ(window->GlobalStatusLabel()->text(), "Connected to module");
+    EXPECT_EQ(window->height(), 537 + window->MenuBarHeight());
+    // Parts of the main form the window keeps hidden, found by their object names.
+    auto* registers = window->findChild<QWidget*>("mRegisterGroupBox");
+    auto* safeboot = window->findChild<QWidget*>("mImageSafebootModeLabel");
+    ASSERT_NE(registers, nullptr);
+    ASSERT_NE(safeboot, nullptr);
+    EXPECT_FALSE(registers->isVisible());
+    EXPECT_FALSE(safeboot->isVisible());
 }
 
 TEST_F(TwoModuleWindow, MenusCarryTheirShortcutsAndShowStatusTipsInTheStatusBar)
@@ -94,7 +99,8 @@ TEST_F(TwoModuleWindow, MenusCarryTheirShortcutsAndShowStatusTipsInTheStatusBar)
         const char* tip;
     };
     const Entry entries[] = {
-        {"&Revert to Factory Settings", QKeySequence::UnknownKey, "Revert all the module's settings to factory defaults"},
+        {"&Revert to Factory Settings", QKeySequence::UnknownKey,
+         "Revert all the module's settings to factory defaults"},
         {"&Refresh", QKeySequence::Refresh, "Refresh device list"},
         {"Cu&t", QKeySequence::Cut, "Cut the current selection's contents to the clipboard"},
         {"&Copy", QKeySequence::Copy, "Copy the current selection's contents to the clipboard"},
@@ -116,16 +122,16 @@ TEST_F(TwoModuleWindow, MenusCarryTheirShortcutsAndShowStatusTipsInTheStatusBar)
     // Without a tip the status bar gives the status line back and the window keeps its height.
     tips->clearMessage();
     EXPECT_FALSE(tips->isVisible());
-    EXPECT_TRUE(window->ui.mGlobalStatusLabel->isVisible());
-    EXPECT_EQ(window->height(), 537 + window->mMenuBarHeight);
+    EXPECT_TRUE(window->GlobalStatusLabel()->isVisible());
+    EXPECT_EQ(window->height(), 537 + window->MenuBarHeight());
 }
 
 TEST_F(TwoModuleWindow, PageShowsVersionInfoAndLiveNetworkValues)
 {
     WindowDriver::Settle(*window, 1500);
-    EXPECT_TRUE(window->ui.mZorLinkWidget->isVisible());
-    EXPECT_FALSE(window->ui.mUnknownWidget->isVisible());
-    EXPECT_FALSE(window->ui.mZarnHdmiWidget->isVisible());
+    EXPECT_TRUE(window->Page(eModuleZorLink).container->isVisible());
+    EXPECT_FALSE(window->Page(eModuleUnknown).container->isVisible());
+    EXPECT_FALSE(window->Page(eModuleZarnHdmi).container->isVisible());
 
     const DevicePage& page = window->ShownPage();
     EXPECT_EQ(page.imageSerialNumberLabel->text(), "Version: " + Sim(*sim, kZorSerial, "fw") + "  Sn: 10000001");
@@ -149,7 +155,7 @@ TEST_F(TwoModuleWindow, PageShowsVersionInfoAndLiveNetworkValues)
     EXPECT_TRUE(WindowDriver::WaitFor([&] { return page.infoAuthenticationLineEdit->text() == "Disabled"; }, 5000));
     EXPECT_FALSE(page.infoDisableAuthenticationPushButton->isEnabled());
     EXPECT_TRUE(WindowDriver::WaitFor(
-        [&] { return window->ui.mGlobalDeviceComboBox->itemText(0) == "Renamed Zor - 10000001"; }, 5000));
+        [&] { return window->GlobalDeviceComboBox()->itemText(0) == "Renamed Zor - 10000001"; }, 5000));
     EXPECT_EQ(page.infoNameLineEdit->text(), "Renamed Zor");
     sim->SetParam(kZorSerial, "link", "1");
     sim->SetParam(kZorSerial, "webauth", "1");
@@ -160,8 +166,8 @@ TEST_F(TwoModuleWindow, ChoosingTheZarnEntryShowsItsPageWithBothInterfaces)
     ASSERT_TRUE(WindowDriver::SelectEntry(*window, 1));
     WindowDriver::Settle(*window, 1500);
     EXPECT_EQ(window->ModuleType(), 3);
-    EXPECT_TRUE(window->ui.mZarnHdmiWidget->isVisible());
-    EXPECT_FALSE(window->ui.mZorLinkWidget->isVisible());
+    EXPECT_TRUE(window->Page(eModuleZarnHdmi).container->isVisible());
+    EXPECT_FALSE(window->Page(eModuleZorLink).container->isVisible());
     EXPECT_EQ(window->LastConnectedSerialNumber(), kZarnSerial);
 
     const DevicePage& page = window->ShownPage();
@@ -197,8 +203,8 @@ TEST_F(TwoModuleWindow, EditMenuCutsEverySelectedFieldAndPastesIntoTheFocusedOne
     EXPECT_EQ(page.control.gatewayIpLineEdit->text(), "10.0."); // only the focused field
 
     // A focused widget that is not a line edit takes nothing.
-    window->ui.mGlobalDeviceComboBox->setFocus();
-    WindowDriver::WaitFor([&] { return QApplication::focusWidget() == window->ui.mGlobalDeviceComboBox; }, 2000);
+    window->GlobalDeviceComboBox()->setFocus();
+    WindowDriver::WaitFor([&] { return QApplication::focusWidget() == window->GlobalDeviceComboBox(); }, 2000);
     MenuAction(*window, "&Paste")->trigger();
     EXPECT_EQ(page.infoNameLineEdit->text(), "pasted");
 }
@@ -223,8 +229,8 @@ TEST_F(TwoModuleWindow, AboutBoxShowsProgramNameAndVersion)
     ASSERT_TRUE(found);
     EXPECT_EQ(title, "About Qlix-Setup");
     EXPECT_TRUE(text.contains("YLO Qlix-Setup"));
-    ASSERT_TRUE(window->mVersionString.startsWith('v'));
-    EXPECT_TRUE(text.contains("Version " + window->mVersionString.mid(1))) << text.toStdString();
+    ASSERT_TRUE(window->VersionString().startsWith('v'));
+    EXPECT_TRUE(text.contains("Version " + window->VersionString().mid(1))) << text.toStdString();
     EXPECT_FALSE(text.contains("Version v")) << text.toStdString();
 }
 
@@ -265,15 +271,15 @@ TEST_F(TwoModuleWindow, ManualBelowTheWorkingDirectoryWinsOverTheInstalledCopy)
 TEST_F(TwoModuleWindow, UnpluggingRescansAndPluggingReconnects)
 {
     ASSERT_TRUE(sim->Unplug(kZarnSerial));
-    ASSERT_TRUE(WindowDriver::WaitFor([&] { return window->ui.mGlobalDeviceComboBox->count() == 1; }, 20000));
+    ASSERT_TRUE(WindowDriver::WaitFor([&] { return window->GlobalDeviceComboBox()->count() == 1; }, 20000));
     ASSERT_TRUE(WindowDriver::WaitIdle(*window));
 
     ASSERT_TRUE(sim->Unplug(kZorSerial));
-    ASSERT_TRUE(WindowDriver::WaitFor([&] { return window->ui.mGlobalDeviceComboBox->count() == 0; }, 20000));
+    ASSERT_TRUE(WindowDriver::WaitFor([&] { return window->GlobalDeviceComboBox()->count() == 0; }, 20000));
     ASSERT_TRUE(WindowDriver::WaitIdle(*window));
-    EXPECT_EQ(window->ui.mGlobalDeviceComboBox->currentIndex(), -1);
+    EXPECT_EQ(window->GlobalDeviceComboBox()->currentIndex(), -1);
     EXPECT_EQ(window->ModuleType(), 5);
-    EXPECT_TRUE(window->ui.mUnknownWidget->isVisible());
+    EXPECT_TRUE(window->Page(eModuleUnknown).container->isVisible());
     const DevicePage& page = window->ShownPage();
     EXPECT_EQ(page.imageUnknownNameLabel->text(), "No Device");
     EXPECT_EQ(page.imageSerialNumberLabel->text(), "No Device");
@@ -281,10 +287,10 @@ TEST_F(TwoModuleWindow, UnpluggingRescansAndPluggingReconnects)
     EXPECT_EQ(page.infoNameLineEdit->text(), "");
     EXPECT_FALSE(page.control.ipAddressLineEdit->isEnabled());
     EXPECT_FALSE(page.control.ipAddressStatus->isVisible());
-    EXPECT_EQ(window->ui.mGlobalStatusLabel->text(), "No YLO Qlix devices found.");
+    EXPECT_EQ(window->GlobalStatusLabel()->text(), "No YLO Qlix devices found.");
 
     ASSERT_TRUE(sim->Plug(kZarnSerial));
-    ASSERT_TRUE(WindowDriver::WaitFor([&] { return window->ui.mGlobalDeviceComboBox->count() == 1; }, 20000));
+    ASSERT_TRUE(WindowDriver::WaitFor([&] { return window->GlobalDeviceComboBox()->count() == 1; }, 20000));
     ASSERT_TRUE(WindowDriver::WaitIdle(*window));
     EXPECT_TRUE(window->CmdEngine()->IsConnected());
     EXPECT_EQ(window->ModuleType(), 3);
@@ -324,7 +330,7 @@ TEST(WindowModuleTexts, ModuleTextsAreShownAsPlainText)
     EXPECT_EQ(version->text(), "Version: <i>2.1.0</i>  Sn: 30000041");
     ASSERT_TRUE(Qt::mightBeRichText(version->text()));
     EXPECT_EQ(version->textFormat(), Qt::PlainText);
-    EXPECT_EQ(window->ui.mGlobalStatusLabel->textFormat(), Qt::PlainText);
+    EXPECT_EQ(window->GlobalStatusLabel()->textFormat(), Qt::PlainText);
     // Every label is plain text but the designed links.
     for (QLabel* label : window->findChildren<QLabel*>()) {
         if (label->textFormat() != Qt::PlainText) {

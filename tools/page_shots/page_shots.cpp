@@ -3,6 +3,7 @@
 #include "main_window.h"
 #include "window_driver.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QPixmap>
 #include <QTabWidget>
@@ -66,7 +67,7 @@ QStringList SavePageShots(MainWindow& window, const QString& dir)
     if (!WindowDriver::WaitShown(window) || !WindowDriver::WaitIdle(window))
         return files;
 
-    const int count = window.ui.mGlobalDeviceComboBox->count();
+    const int count = window.GlobalDeviceComboBox()->count();
     for (int i = 0; i < count; ++i) {
         if (!WindowDriver::SelectEntry(window, i))
             continue;

@@ -30,12 +30,12 @@ bool WaitShown(MainWindow& window, int timeoutMs)
 
 bool WaitIdle(MainWindow& window, int timeoutMs)
 {
-    return WaitFor([&] { return !window.IsDiscovering() && window.mDiscoverPending == 0; }, timeoutMs);
+    return WaitFor([&] { return !window.IsDiscovering() && !window.IsDiscoveryPending(); }, timeoutMs);
 }
 
 bool SelectEntry(MainWindow& window, int index, int timeoutMs)
 {
-    QComboBox* combo = window.ui.mGlobalDeviceComboBox;
+    QComboBox* combo = window.GlobalDeviceComboBox();
     if (index < 0 || index >= combo->count())
         return false;
     combo->setCurrentIndex(index);

@@ -118,11 +118,11 @@ private:
 
     std::string Param(const std::string& serial, const char* name) { return mSim.GetParam(serial, name); }
 
-    bool Idle() const { return mWindow.mUpdateThreads.isEmpty() && !mWindow.mUpdating; }
+    bool Idle() const { return !mWindow.HasUpdateWorkers() && !mWindow.IsUpdating(); }
 
     int EntryOf(const std::string& serial) const
     {
-        QComboBox* combo = mWindow.ui.mGlobalDeviceComboBox;
+        QComboBox* combo = mWindow.GlobalDeviceComboBox();
         for (int i = 0; i < combo->count(); ++i)
             if (combo->itemText(i).endsWith(QString::fromStdString(serial)))
                 return i;
@@ -151,9 +151,9 @@ private:
     std::string WindowState() const
     {
         QStringList entries;
-        for (int i = 0; i < mWindow.ui.mGlobalDeviceComboBox->count(); ++i)
-            entries << mWindow.ui.mGlobalDeviceComboBox->itemText(i);
-        return " [status \"" + mWindow.ui.mGlobalStatusLabel->text().toStdString() + "\", entries " +
+        for (int i = 0; i < mWindow.GlobalDeviceComboBox()->count(); ++i)
+            entries << mWindow.GlobalDeviceComboBox()->itemText(i);
+        return " [status \"" + mWindow.GlobalStatusLabel()->text().toStdString() + "\", entries " +
                entries.join(" | ").toStdString() + "]";
     }
 
@@ -235,7 +235,7 @@ private:
             tab.gatewayIpLineEdit->setText("10.0.0.1");
             ModalResponder answerer({"&Confirm"});
             tab.applyPushButton->click();
-            const QString status = mWindow.ui.mGlobalStatusLabel->text();
+            const QString status = mWindow.GlobalStatusLabel()->text();
             reportedDone = status == "Connected to module";
             outcome = "network: " + status.toStdString();
         }
@@ -275,7 +275,7 @@ private:
         const std::string lock = Param(serial, "lock");
         if (lock != "0" || (state != "0" && state != "8"))
             Violation(run, "update state " + state + ", lock " + lock + " left behind");
-        if (mWindow.mUpdateSequence && mWindow.mUpdateSequence->IsResetPending(QString::fromStdString(serial)))
+        if (mWindow.IsResetPending(QString::fromStdString(serial)))
             Violation(run, "put-back still pending after the module was connected again");
         const DevicePage& page = mWindow.ShownPage();
         if (page.updateCurrVersionLineEdit->text().toStdString() != Param(serial, "fw"))
