@@ -34,10 +34,13 @@ struct SimRig {
     std::unique_ptr<CCmdEngine> engine;
 
     explicit SimRig(int modules) : sim(ModuleSpecs(modules)) {}
-    bool Start()
+    // Starts the modules and the engine; a failure skips the benchmark with its reason.
+    bool Start(benchmark::State& state)
     {
-        if (!sim.Start())
+        if (!sim.Start()) {
+            state.SkipWithError(sim.Error().c_str());
             return false;
+        }
         auto* port = new CLinuxSerialIF(std::make_unique<FixedPortSource>(std::vector<UsbTtyDevice>{}));
         engine = std::make_unique<CCmdEngine>(port, nullptr, &app, 0);
         return true;
@@ -54,10 +57,8 @@ void BM_DiscoveryAboveSettle(benchmark::State& state)
 {
     const int modules = int(state.range(0));
     SimRig rig(modules);
-    if (!rig.Start()) {
-        state.SkipWithError(rig.sim.Error().c_str());
+    if (!rig.Start(state))
         return;
-    }
     CDiscoveryScan scan(rig.engine.get());
     for (auto _ : state) {
         scan.Enumerate();
@@ -72,10 +73,8 @@ void BM_DiscoveryFullRun(benchmark::State& state)
 {
     const int modules = int(state.range(0));
     SimRig rig(modules);
-    if (!rig.Start()) {
-        state.SkipWithError(rig.sim.Error().c_str());
+    if (!rig.Start(state))
         return;
-    }
     CDiscoveryScan scan(rig.engine.get());
     for (auto _ : state)
         CheckFound(state, scan.Run(), modules);

@@ -15,13 +15,13 @@
 // Not part of CTest (tools/soak/window_soak.sh runs it). Exit status 0 only without violations.
 #include "main_window.h"
 #include "modal_responder.h"
+#include "scratch_window_environment.h"
 #include "sim_fixture.h"
 #include "window_driver.h"
 #include "ylos_image.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -308,16 +308,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: window_soak [--runs N] [--seed N] [--max-delay MS]\n");
         return 2;
     }
-    // The persisted window settings go to a scratch folder, never the user's own.
-    QTemporaryDir scratch;
-    QDir().mkpath(scratch.filePath("config"));
-    qputenv("XDG_CONFIG_HOME", scratch.filePath("config").toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ScratchWindowEnvironment environment;
     QApplication app(argc, argv);
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    QCoreApplication::setOrganizationName("YLO");
-    QCoreApplication::setApplicationName("YLO Qlix-Setup");
+    ScratchWindowEnvironment::ConfigureApplication();
 
     std::vector<std::string> specs;
     const std::vector<std::string> types = {"ZORLINK", "DRAVENIK", "VARK"};
