@@ -299,11 +299,11 @@ private:
     int mDiscoverPending = 0;
     bool mNetworkConfigModified = false;
     bool mMediaNetworkConfigModified = false;
-    bool mStartingUpdate = false; // the update's checks and dialogs run (GUI thread only)
-    bool mScanAfterStart = false; // a scan was asked for while the update started
-    bool mHeldAsUpdating = false; // test hook: behave as during an update (GUI thread only)
-    int mSelectedEntry = -1;      // the module selector's entry last connected
-    CUpdateTiming mUpdateTiming;  // the waits of the next update
+    bool mStartingUpdate = false;             // the update's checks and dialogs run (GUI thread only)
+    bool mScanAfterStart = false;             // a scan was asked for while the update started
+    std::atomic<bool> mHeldAsUpdating{false}; // test hook: behave as during an update
+    int mSelectedEntry = -1;                  // the module selector's entry last connected
+    CUpdateTiming mUpdateTiming;              // the waits of the next update
 
     // Firmware update: the chain of workers and the progress display. The update's own state
     // (running, reconnecting, result, ...) is the sequence's.
