@@ -82,6 +82,11 @@ struct KermitContext {
     uint16_t crcta[16]; // block check 3, high four bits
     uint16_t crctb[16]; // block check 3, low four bits
 
+    // Encoding of every byte value with the prefixing agreed for the file being sent (up to three
+    // characters each, stored in four), built when the file is opened for its first data field.
+    unsigned char byteCode[256][4];
+    unsigned char byteCodeLen[256];
+
     unsigned char s_remain[kKermitRemainSize + 1];
     int s_remainLen;
 
