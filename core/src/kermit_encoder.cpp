@@ -140,6 +140,32 @@ int PutRun(const KermitContext* k, int c, int count, unsigned char* out)
     return length;
 }
 
+// The bulk of a data field from the input buffer, kept in locals: runs whose end and next byte
+// are both in the buffer, while any encoding still fits the field. Returns the new field size; what
+// is left (the field's last runs, a run across the buffer's end) goes through NextRunDirect.
+int EncodeFromBuffer(KermitContext* k, int size, int capacity, int32_t* taken)
+{
+    const unsigned char* const start = k->zinptr;
+    const unsigned char* in = start;
+    const unsigned char* const end = start + k->zincnt;
+    unsigned char* const out = k->xdata;
+    const int limit = capacity - kKermitRemainSize;
+    const int longestRun = k->rptflg ? kMaxRun : 1;
+    while (size < limit && end - in > kMaxRun) {
+        const unsigned char c = *in;
+        int n = 1;
+        while (n < longestRun && in[n] == c)
+            ++n;
+        in += n;
+        size += PutRun(k, c, n, out + size);
+    }
+    const int used = static_cast<int>(in - start);
+    k->zinptr += used;
+    k->zincnt -= used;
+    *taken += used;
+    return size;
+}
+
 } // namespace
 
 int KermitDataCapacity(const KermitContext* k)
@@ -180,6 +206,8 @@ int getpkt(KermitContext* k, int32_t* taken)
     int c = 0;
     int count = 0;
     while (size < capacity && k->lookahead != kEndOfFile) {
+        if (direct)
+            size = EncodeFromBuffer(k, size, capacity, taken);
         if (!(direct ? NextRunDirect(k, taken, &c, &count) : NextRunByByte(k, taken, &c, &count)))
             break;
         // xdata has room beyond the capacity for one encoding written past it.
