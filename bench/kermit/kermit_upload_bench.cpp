@@ -210,9 +210,11 @@ Run SendSimulator(const CTempDir& source, const std::string& name)
         return run;
     CCommProtocol protocol(&port, nullptr);
     const auto start = Clock::now();
-    run.ok = protocol.SendFile(source.Path() + "/" + name) &&
-             ReadWholeFile(sim.UploadDir() + "/42-" + name) == ReadWholeFile(source.Path() + "/" + name);
+    const bool sent = protocol.SendFile(source.Path() + "/" + name);
     run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    // The simulator stores the file after its last acknowledgement: wait for it (bounded).
+    const std::string content = ReadWholeFile(source.Path() + "/" + name);
+    run.ok = sent && sim.WaitForUpload("42-" + name, content.size()) == content;
     port.Close();
     return run;
 }

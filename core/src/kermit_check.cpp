@@ -45,15 +45,27 @@ void KermitInitCrcTables(KermitContext* k)
         k->crcta[i] = CrcBits(i << 4, 8);
         k->crctb[i] = CrcBits(i, 8);
     }
+    for (unsigned q = 0; q < 256; ++q)
+        k->crcSlice[0][q] = static_cast<uint16_t>(k->crcta[q >> 4] ^ k->crctb[q & 0x0F]);
+    for (int s = 1; s < 4; ++s) {
+        for (unsigned q = 0; q < 256; ++q) {
+            const unsigned previous = k->crcSlice[s - 1][q];
+            k->crcSlice[s][q] = static_cast<uint16_t>((previous >> 8) ^ k->crcSlice[0][previous & 0xFF]);
+        }
+    }
 }
 
 uint16_t KermitChk3(const KermitContext* k, const unsigned char* p, int count)
 {
+    const uint16_t(*t)[256] = k->crcSlice;
     unsigned crc = 0;
-    for (int i = 0; i < count; ++i) {
-        const unsigned q = (crc ^ p[i]) & 0xFF;
-        crc = (crc >> 8) ^ k->crcta[q >> 4] ^ k->crctb[q & 0x0F];
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const unsigned v = crc ^ (p[i] | (unsigned(p[i + 1]) << 8));
+        crc = t[3][v & 0xFF] ^ t[2][v >> 8] ^ t[1][p[i + 2]] ^ t[0][p[i + 3]];
     }
+    for (; i < count; ++i)
+        crc = (crc >> 8) ^ t[0][(crc ^ p[i]) & 0xFF];
     return static_cast<uint16_t>(crc);
 }
 

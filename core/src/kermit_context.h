@@ -81,6 +81,14 @@ struct KermitContext {
 
     uint16_t crcta[16]; // block check 3, high four bits
     uint16_t crctb[16]; // block check 3, low four bits
+    // The same CRC a byte at a time (slice 0, from the two tables above) and four bytes at a time
+    // (slices 1 to 3: a byte's effect shifted through one to three more bytes).
+    uint16_t crcSlice[4][256];
+
+    // Encoding of every byte value with the prefixing agreed for the file being sent (up to three
+    // characters each, stored in four), built when the file is opened for its first data field.
+    unsigned char byteCode[256][4];
+    unsigned char byteCodeLen[256];
 
     unsigned char s_remain[kKermitRemainSize + 1];
     int s_remainLen;

@@ -148,20 +148,23 @@ long fileinfo(KermitContext*, const char* name, char* dateBuffer, int bufferSize
     return static_cast<long>(st.st_size);
 }
 
+int KermitFillInput(KermitContext* k)
+{
+    k->zinptr = k->zinbuf;
+    k->zincnt = 0;
+    if (k->zifile == nullptr)
+        return 0;
+    const size_t got = std::fread(k->zinbuf, 1, sizeof k->zinbuf, k->zifile);
+    if (got == 0 && std::ferror(k->zifile))
+        k->zinerror = 1;
+    k->zincnt = static_cast<int>(got);
+    return k->zincnt;
+}
+
 int readfile(KermitContext* k)
 {
-    if (k->zincnt <= 0) {
-        if (k->zifile == nullptr)
-            return -1;
-        k->zincnt = static_cast<int>(std::fread(k->zinbuf, 1, sizeof k->zinbuf, k->zifile));
-        k->zinptr = k->zinbuf;
-        if (k->zincnt <= 0) {
-            if (std::ferror(k->zifile))
-                k->zinerror = 1;
-            k->zincnt = 0;
-            return -1;
-        }
-    }
+    if (k->zincnt <= 0 && KermitFillInput(k) <= 0)
+        return -1;
     k->zincnt--;
     return *k->zinptr++;
 }

@@ -13,3 +13,7 @@ int openfile(KermitContext* k, const char* name, int mode);
 long fileinfo(KermitContext* k, const char* name, char* dateBuffer, int bufferSize, int* type, int transferMode);
 int readfile(KermitContext* k);
 int closefile(KermitContext* k, int code, int mode);
+
+// Refills the input buffer with one binary read of the file; returns the bytes now in it, 0 at the end
+// of the file or when the read failed (zinerror set). readfile refills through it.
+int KermitFillInput(KermitContext* k);

@@ -1,6 +1,7 @@
 // The Kermit sender against a scripted module: wire format, negotiation, encoding and the
 // answers to every kind of reply.
 #include "file_transfer.h"
+#include "kermit_check.h"
 #include "kermit_context.h"
 #include "kermit_engine.h"
 #include "kermit_port_io.h"
@@ -500,6 +501,27 @@ TEST(KermitSender, BlockCheckType2IsVerifiedOnTwelveBits)
         });
         ASSERT_TRUE(TransferFile(&module, nullptr, dir.Write("a.bin", "data")));
         EXPECT_EQ(module.Count('D'), damaged ? 2 : 1);
+    }
+}
+
+// The block checks of every length from empty to a few dozen characters (every remainder of the
+// CRC's four-byte steps), of random and of all-ones data, against the bit-by-bit definitions.
+TEST(KermitSender, BlockChecksOfEveryLengthMatchTheDefinitions)
+{
+    auto k = std::make_unique<KermitContext>();
+    KermitStatus status{};
+    ASSERT_EQ(KermitInit(k.get(), &status, nullptr, nullptr), 0);
+    for (const std::string& source : {RandomBytes(70, 21), RunOf('\xff', 70)}) {
+        for (size_t length = 0; length <= source.size(); ++length) {
+            const std::string s = source.substr(0, length);
+            const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+            for (int type = 1; type <= 3; ++type) {
+                unsigned char out[3] = {};
+                const int n = KermitPutCheck(k.get(), type, p, static_cast<int>(length), out);
+                EXPECT_EQ(std::string(reinterpret_cast<const char*>(out), size_t(n)), RefCheckChars(s, type))
+                    << "type " << type << ", length " << length;
+            }
+        }
     }
 }
 
