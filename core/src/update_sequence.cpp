@@ -155,10 +155,21 @@ int CUpdateSequence::Refuse(int result, const QString& statusMessage)
     return result;
 }
 
-void CUpdateSequence::Release()
+bool CUpdateSequence::Release()
 {
-    mEngine->SetUploadLock(0);
-    WriteState(eUpdateStateAborted);
+    const bool unlocked = mEngine->SetUploadLock(0) == 0;
+    if (WriteState(eUpdateStateAborted) == 0 && unlocked)
+        return true;
+    KeepPutBackPending();
+    return false;
+}
+
+int CUpdateSequence::ReleaseAndRefuse(int result, const QString& statusMessage)
+{
+    if (Release())
+        return Refuse(result, statusMessage);
+    const QString locked = StillLockedText();
+    return Refuse(result, statusMessage.isEmpty() ? locked : statusMessage + QStringLiteral(" ") + locked);
 }
 
 int CUpdateSequence::Begin(const QString& connectedSerialNumber)
@@ -176,13 +187,13 @@ int CUpdateSequence::Begin(const QString& connectedSerialNumber)
     if (mEngine->GetModuleId() == eModuleUnknown)
         return Refuse(eUpdateUploadUnavailable, Tr(kWindow, "Firmware update is not available for this module."));
 
-    // An earlier update of this module that could not put it back does so now, before its lock is
-    // read; a put-back still pending for another module stays pending.
-    ApplyDeferredReset(connectedSerialNumber);
     {
         std::lock_guard<std::mutex> lock(mTextMutex);
         mModuleSerialNumber = connectedSerialNumber;
     }
+    // An earlier update of this module that could not put it back does so now, before its lock is
+    // read; a put-back still pending for another module stays pending.
+    ApplyDeferredReset(connectedSerialNumber);
     if (int result = CheckUploadAvailable())
         return result;
     if (WriteState(eUpdateStateLocked) != 0) {
@@ -252,33 +263,26 @@ int CUpdateSequence::WaitForUploadLocation()
     }
     if (location.size() >= 2)
         return eUpdateSucceeded;
-    Release();
-    return Refuse(eUpdateUploadUnavailable, Tr(kWindow, "Could not get upload location."));
+    return ReleaseAndRefuse(eUpdateUploadUnavailable, Tr(kWindow, "Could not get upload location."));
 }
 
 int CUpdateSequence::ChooseAndConfirmFile()
 {
     const QString path = mListener->ChooseFirmwareFile();
-    if (path.isEmpty()) {
-        Release();
-        return Refuse(eUpdateAborted, QString());
-    }
+    if (path.isEmpty())
+        return ReleaseAndRefuse(eUpdateAborted, QString());
     const QString text = Tr(kWindow, "Update the ") + DisplayName() + Tr(kWindow, " with ") +
                          QFileInfo(path).fileName() +
                          Tr(kWindow, "?\n\nThe update should take about 30 seconds and will require a reboot.");
-    if (!mListener->ConfirmUpdate(Tr(kWindow, "Software Update Confirmation"), text)) {
-        Release();
-        return Refuse(eUpdateAborted, QString());
-    }
+    if (!mListener->ConfirmUpdate(Tr(kWindow, "Software Update Confirmation"), text))
+        return ReleaseAndRefuse(eUpdateAborted, QString());
     {
         std::lock_guard<std::mutex> lock(mTextMutex);
         mFirmwareFilePath = path;
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Release();
-        return Refuse(eUpdateInvalidFile, Tr(kWindow, "Could not open firmware file."));
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return ReleaseAndRefuse(eUpdateInvalidFile, Tr(kWindow, "Could not open firmware file."));
     return eUpdateSucceeded;
 }
 
@@ -598,8 +602,11 @@ bool CUpdateSequence::PutBackPending(CCmdEngine* engine, const CPendingResets& p
     // Put back only what this host left: a lock released meanwhile (by the module's reboot or by
     // hand) needs nothing, and an update state this host never wrote is another host's update.
     const bool ours = lock == 1 && state < 32 && (entry->states & (1u << state)) != 0;
-    if (ours && (engine->SetUpdateState(eUpdateStateAborted) != 0 || engine->SetUploadLock(0) != 0))
-        return false; // kept for the next connection
+    if (ours && (engine->SetUpdateState(eUpdateStateAborted) != 0 || engine->SetUploadLock(0) != 0)) {
+        // Kept for the next connection, with the state just written counted as this host's.
+        pending.Record({serialNumber, entry->states | 1u << eUpdateStateAborted, entry->time});
+        return false;
+    }
     pending.Remove(serialNumber);
     return ours;
 }
@@ -674,14 +681,21 @@ void CUpdateSequence::PutBack(int state, bool connected)
     const CPendingResets pending = PendingResets();
     // Written only to the module being updated, and only while it is connected; any other module
     // connected meanwhile is left alone.
-    if (connected && mEngine->SetUpdateState(state) == 0 && mEngine->SetUploadLock(0) == 0) {
+    if (connected && WriteState(state) == 0 && mEngine->SetUploadLock(0) == 0) {
         pending.Remove(serialNumber);
         mResetUpdateOnReconnect.store(false);
         return;
     }
-    // Kept for whichever program of this host connects the module next.
+    KeepPutBackPending();
+}
+
+void CUpdateSequence::KeepPutBackPending()
+{
+    // Kept for whichever program of this host connects the module next, with every state this
+    // update wrote (a state written just before a refused unlock included).
+    const QString serialNumber = GetModuleSerialNumber();
     if (!serialNumber.isEmpty())
-        pending.Record({serialNumber, mWrittenStates.load(), QDateTime::currentDateTimeUtc()});
+        PendingResets().Record({serialNumber, mWrittenStates.load(), QDateTime::currentDateTimeUtc()});
     mResetUpdateOnReconnect.store(true);
 }
 

@@ -126,7 +126,11 @@ public:
 
 private:
     int Refuse(int result, const QString& statusMessage);
-    void Release();
+    // Unlocks the module and writes the aborted state; false (and the put-back kept pending) when a
+    // write fails.
+    bool Release();
+    // Release, then Refuse; the status says so when the module stays locked.
+    int ReleaseAndRefuse(int result, const QString& statusMessage);
     int CheckUploadAvailable();
     int TakeUploadLock();
     int WaitForUploadLocation();
@@ -149,6 +153,8 @@ private:
     // is still connected; otherwise, or when a write fails, its put-back waits for its return.
     void PutBack(int state);
     void PutBack(int state, bool connected);
+    // Records the put-back of the module being updated for its next connection.
+    void KeepPutBackPending();
     // Writes an update state of the running update and remembers it as one of this host's.
     int WriteState(int state);
     void NoteCause(bool connected);

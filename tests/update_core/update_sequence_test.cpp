@@ -527,6 +527,59 @@ TEST_F(UpdateTest, PendingPutBackLeavesAnotherHostsUpdateAlone)
     EXPECT_EQ(mSim->CountAllWrites(kSerial.toStdString(), before), 0);
 }
 
+// The module refuses its unlock while the update is given up (the user declines the file or the
+// commit): the update state is written, the lock stays. The put-back is kept with every state this
+// update wrote, including the one written just before the refused unlock, so the next connection
+// recognises the module as this host's and releases it; the user is told it stays locked.
+struct RefusedUnlock {
+    const char* name;
+    bool declineFile; // else the commit is declined
+    int result;
+    long long stateLeft; // the module's update state with the lock still held
+};
+
+class RefusedUnlockTest : public UpdateTest, public ::testing::WithParamInterface<RefusedUnlock>
+{
+};
+
+TEST_P(RefusedUnlockTest, PutBackKeptWithTheLastStateAndAppliedOnReconnection)
+{
+    const RefusedUnlock& c = GetParam();
+    Start("type=ZORLINK," + kQuick);
+    auto refuseUnlock = [this] { ASSERT_TRUE(mSim->SetFaults(kSerial.toStdString(), "status=526:1")); };
+    if (c.declineFile) {
+        mListener.beforeFileAnswer = refuseUnlock;
+        mListener.firmwareFile.clear();
+    } else {
+        mListener.beforeCommitAnswer = refuseUnlock;
+        mListener.confirmCommit = false;
+    }
+
+    EXPECT_EQ(mSequence.Run(kSerial), c.result);
+
+    EXPECT_EQ(ModuleUpdateState(), c.stateLeft);
+    EXPECT_EQ(ModuleUploadLock(), 1);
+    EXPECT_TRUE(mSequence.IsResetPending(kSerial));
+    EXPECT_TRUE(mSequence.GetResetUpdateOnReconnect());
+    const QStringList status = mListener.StatusMessages();
+    EXPECT_TRUE(!status.isEmpty() && status.last().endsWith(CUpdateSequence::StillLockedText()))
+        << status.join(" | ").toStdString();
+
+    ASSERT_TRUE(mSim->SetFaults(kSerial.toStdString(), "status=526:0"));
+    ASSERT_TRUE(mLink.Reconnect(kSerial));
+    EXPECT_TRUE(mSequence.ApplyDeferredReset(kSerial));
+    EXPECT_EQ(ModuleUpdateState(), 8);
+    EXPECT_EQ(ModuleUploadLock(), 0);
+    EXPECT_FALSE(mSequence.IsResetPending(kSerial));
+}
+
+INSTANTIATE_TEST_SUITE_P(Declined, RefusedUnlockTest,
+                         ::testing::Values(RefusedUnlock{"FileChoice", true, eUpdateAborted, 8},
+                                           RefusedUnlock{"CommitConfirmation", false, eUpdateAborted, 0}),
+                         [](const ::testing::TestParamInfo<RefusedUnlock>& info) {
+                             return std::string(info.param.name);
+                         });
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -23,6 +23,13 @@ void UpdateTestListener::ResetUpdateProgress(int progressMode)
     progressResets << progressMode;
 }
 
+QString UpdateTestListener::ChooseFirmwareFile()
+{
+    if (beforeFileAnswer)
+        beforeFileAnswer();
+    return firmwareFile;
+}
+
 bool UpdateTestListener::ConfirmUpdate(const QString& title, const QString& message)
 {
     dialogs << title + "|" + message;

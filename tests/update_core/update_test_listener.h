@@ -22,7 +22,9 @@ public:
     QString firmwareFile;
     bool confirmUpdate = true;
     bool confirmCommit = true;
-    // Runs before the commit confirmation is answered (the module may change meanwhile).
+    // Run before the file choice and the commit confirmation are answered (the module may change
+    // meanwhile).
+    std::function<void()> beforeFileAnswer;
     std::function<void()> beforeCommitAnswer;
     // Finds the rebooted module again; null: it never does.
     std::function<bool(const QString& serialNumber)> reconnect;
@@ -30,7 +32,7 @@ public:
     void UpdateStatusMessage(const QString& message) override;
     void UpdateProgressMessage(const QString& message) override;
     void ResetUpdateProgress(int progressMode) override;
-    QString ChooseFirmwareFile() override { return firmwareFile; }
+    QString ChooseFirmwareFile() override;
     bool ConfirmUpdate(const QString& title, const QString& message) override;
     bool ConfirmCommit(const QString& title, const QString& message) override;
     void AnnounceReboot(const QString& title, const QString& message) override;
