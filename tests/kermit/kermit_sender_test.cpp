@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <numeric>
@@ -438,6 +439,48 @@ TEST(KermitSender, ReadErrorMidFileIsReportedAfterTheLastPacketIsAcknowledged)
     EXPECT_EQ(module.Packets().back().data, "File read error");
     EXPECT_EQ(UniqueData(module), content.substr(0, UniqueData(module).size()));
     EXPECT_EQ(status.bytesSoFar, 5000); // every byte read, as before the error
+}
+
+// The same through the system's own readfile, whose data fields are encoded straight from the input
+// buffer: the file is swapped for a directory under the sender at the first data packet, so the
+// refill after the first input block fails in fread.
+TEST(KermitSender, ReadErrorOnRefillIsReportedAfterTheLastPacketIsAcknowledged)
+{
+    CTempDir dir;
+    const std::string content = RandomBytes(20000, 9);
+    std::string name = dir.Write("a.bin", content);
+    char* files[] = {name.data(), nullptr};
+    auto k = std::make_unique<KermitContext>();
+    CScriptedModule module(kModuleParams);
+    std::set<int> nakked;
+    bool swapped = false;
+    module.SetResponder([&](CScriptedModule& m, const ModulePacket& p) {
+        if (p.type != 'D' || !nakked.insert(p.seq).second)
+            return false;
+        if (!swapped) {
+            std::fclose(k->zifile);
+            k->zifile = std::fopen(dir.Path().c_str(), "rb");
+            swapped = k->zifile != nullptr;
+        }
+        m.SendPacket('N', p.seq, "", m.CheckType());
+        return true;
+    });
+    KermitStatus status{};
+    ASSERT_EQ(KermitInit(k.get(), &status, files, &module), 0);
+    ASSERT_EQ(k->io.readfile, readfile);
+    EXPECT_FALSE(KermitRunTransfer(k.get(), &status, nullptr));
+    k->io.closefile(k.get(), 0, 1);
+    ASSERT_TRUE(swapped);
+    const std::string types = module.Types();
+    const size_t dataPackets = types.size() - 4;
+    EXPECT_GE(dataPackets, 4u) << types;
+    EXPECT_EQ(dataPackets % 2, 0u) << types; // every one refused once and sent again
+    EXPECT_EQ(types, "SFA" + std::string(dataPackets, 'D') + "E");
+    EXPECT_EQ(module.Packets().back().data, "File read error");
+    const std::string received = UniqueData(module);
+    EXPECT_LT(received.size(), size_t(kKermitInputBufferSize));
+    EXPECT_EQ(received, content.substr(0, received.size()));
+    EXPECT_EQ(status.bytesSoFar, kKermitInputBufferSize); // the whole first block, as before the error
 }
 
 // Blank MAXL and EOL in the module's parameters mean the protocol defaults (80, CR), not 0.
