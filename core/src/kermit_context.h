@@ -73,7 +73,6 @@ struct KermitContext {
     unsigned char ebq;    // 8th-bit prefix
     unsigned char ebqflg; // 8th-bit prefixing on
     unsigned char rptq;   // repeat prefix
-    int32_t rptcount;     // run being counted by the encoder
     int16_t rptflg;       // repeat prefixing on
     int16_t bct;          // block check type in use
     int16_t capas;

@@ -77,7 +77,6 @@ int Initialise(KermitContext* k)
     k->ebq = 'Y';
     k->ebqflg = 0;
     k->rptq = '~';
-    k->rptcount = 0;
     k->rptflg = 0;
     k->capas = CAP_LONGPKT | CAP_SLIDWIN | CAP_ATTRIBUTES;
     k->s_remainLen = 0;
