@@ -99,7 +99,6 @@ struct KermitContext {
     int nextPacketLen;
     int nextCount;     // its data characters; 0 the end of the file, -1 a read error
     int32_t nextTaken; // file bytes read into it, reported only once it is sent
-    int16_t nextSeq;
     int16_t nextReady;
     unsigned char xdata[kKermitMaxPacket + 8];
     int xdataLen;

@@ -119,7 +119,6 @@ void PrepareData(KermitContext* k, int seq)
 {
     k->nextTaken = 0;
     k->nextCount = getpkt(k, &k->nextTaken);
-    k->nextSeq = static_cast<int16_t>(seq);
     k->nextPacketLen = 0;
     if (k->nextCount > 0)
         k->nextPacketLen = KermitBuildPacket(k, k->nextPacket, 'D', seq, k->xdata, k->nextCount, k->bct);
@@ -132,17 +131,18 @@ int SendPrepared(KermitContext* k)
     const int result = k->io.tx_data(k, k->nextPacket, k->nextPacketLen);
     std::memcpy(k->lastPacket, k->nextPacket, static_cast<size_t>(k->nextPacketLen));
     k->lastPacketLen = k->nextPacketLen;
-    k->s_seq = k->nextSeq;
     k->r_seq = k->s_seq;
     k->dupes = 0;
     return result;
 }
 
 // Sends the next data packet, or "Z" when the file is exhausted. A packet prepared while the module
-// was checking the previous one goes out at once; the one after it is prepared right after.
+// was checking the previous one goes out at once; the one after it is prepared right after. A
+// prepared packet exists only between a data packet and its acknowledgement, for the sequence
+// number that follows: every way out of sending data (acknowledgement, cancel) takes or drops it.
 int SendData(KermitContext* k, KermitStatus* status)
 {
-    if (!k->nextReady || k->state != S_DATA || k->nextSeq != k->s_seq)
+    if (!k->nextReady)
         PrepareData(k, k->s_seq);
     k->nextReady = 0;
     status->bytesSoFar += k->nextTaken;

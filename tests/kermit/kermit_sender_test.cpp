@@ -300,6 +300,41 @@ std::vector<ReplyCase> ReplyCases()
 INSTANTIATE_TEST_SUITE_P(Replies, KermitReplies, testing::ValuesIn(ReplyCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A module that cancels the first file of a batch with "X" on its first data packet: the file ends
+// with "Z", the next one follows with consecutive sequence numbers and arrives intact, nothing of the
+// packet read ahead from the cancelled file among its data.
+TEST(KermitSender, CancelledFileIsFollowedByTheNextOfTheBatchIntact)
+{
+    CTempDir dir;
+    const std::string second = SampleContent();
+    std::string first = dir.Write("first.bin", RandomBytes(20000, 12));
+    std::string next = dir.Write("second.bin", second);
+    char* files[] = {first.data(), next.data(), nullptr};
+    CScriptedModule module(kModuleParams);
+    size_t secondStart = std::string::npos;
+    module.SetResponder([&](CScriptedModule& m, const ModulePacket& p) {
+        if (p.type == 'F' && m.Count('F') == 2)
+            secondStart = m.ReceivedFile().size();
+        if (p.type != 'D' || m.Count('D') != 1)
+            return false;
+        m.Ack(p.seq, "X");
+        return true;
+    });
+    auto k = std::make_unique<KermitContext>();
+    KermitStatus status{};
+    ASSERT_EQ(KermitInit(k.get(), &status, files, &module), 0);
+    EXPECT_TRUE(KermitRunTransfer(k.get(), &status, nullptr));
+    const std::string types = module.Types();
+    EXPECT_EQ(types.substr(0, 8), "SFADZFAD") << types;
+    EXPECT_EQ(types.substr(types.size() - 2), "ZB") << types;
+    EXPECT_EQ(module.DecodeField(module.Packets().at(5).data), next);
+    ASSERT_NE(secondStart, std::string::npos);
+    EXPECT_EQ(module.ReceivedFile().substr(secondStart), second);
+    const auto& packets = module.Packets();
+    for (size_t i = 1; i < packets.size(); ++i)
+        EXPECT_EQ(packets[i].seq, int(i % 64)) << types;
+}
+
 TEST(KermitSender, TooManyRetriesIsReportedToTheModule)
 {
     CTempDir dir;
