@@ -73,7 +73,6 @@ struct KermitContext {
     unsigned char ebq;    // 8th-bit prefix
     unsigned char ebqflg; // 8th-bit prefixing on
     unsigned char rptq;   // repeat prefix
-    int32_t rptcount;     // run being counted by the encoder
     int16_t rptflg;       // repeat prefixing on
     int16_t bct;          // block check type in use
     int16_t capas;
@@ -100,7 +99,6 @@ struct KermitContext {
     int nextPacketLen;
     int nextCount;     // its data characters; 0 the end of the file, -1 a read error
     int32_t nextTaken; // file bytes read into it, reported only once it is sent
-    int16_t nextSeq;
     int16_t nextReady;
     unsigned char xdata[kKermitMaxPacket + 8];
     int xdataLen;

@@ -54,18 +54,18 @@ int NextByte(KermitContext* k, int32_t* taken)
 // Counts how often c repeats, reading ahead; leaves the first different byte in lookahead.
 int CountRun(KermitContext* k, int32_t* taken, int c)
 {
-    k->rptcount = 1;
     if (!k->rptflg)
         return 1;
-    while (k->rptcount < kMaxRun) {
+    int count = 1;
+    while (count < kMaxRun) {
         const int next = NextByte(k, taken);
         if (next != c) {
             k->lookahead = next;
             break;
         }
-        k->rptcount++;
+        ++count;
     }
-    return k->rptcount;
+    return count;
 }
 
 // Takes the next run (one byte, or up to 94 equal bytes with repeat prefixing) through readfile;
@@ -106,7 +106,6 @@ bool NextRunDirect(KermitContext* k, int32_t* taken, int* c, int* count)
         --k->zincnt;
         ++n;
     }
-    k->rptcount = n;
     *count = n;
     *taken += n;
     return true;
@@ -166,15 +165,9 @@ int EncodeFromBuffer(KermitContext* k, int size, int capacity, int32_t* taken)
     return size;
 }
 
-} // namespace
-
-int KermitDataCapacity(const KermitContext* k)
-{
-    const int capacity = k->s_maxlen - k->bct - 8;
-    return capacity < kKermitRemainSize ? kKermitRemainSize : capacity;
-}
-
-int KermitEncodeRun(const KermitContext* k, int c, int count, unsigned char* out)
+// Writes the encoding of `count` copies of byte `c` (count 1 to 94) with the negotiated control,
+// 8th-bit and repeat prefixing; returns the number of characters (at most 6).
+int EncodeRun(const KermitContext* k, int c, int count, unsigned char* out)
 {
     if (count >= 3) {
         out[0] = k->rptq;
@@ -187,6 +180,14 @@ int KermitEncodeRun(const KermitContext* k, int c, int count, unsigned char* out
         n *= 2;
     }
     return n;
+}
+
+} // namespace
+
+int KermitDataCapacity(const KermitContext* k)
+{
+    const int capacity = k->s_maxlen - k->bct - 8;
+    return capacity < kKermitRemainSize ? kKermitRemainSize : capacity;
 }
 
 int getpkt(KermitContext* k, int32_t* taken)
@@ -236,7 +237,7 @@ int KermitEncodeName(KermitContext* k, const char* name, int* taken)
         while (k->rptflg && i + count < length && count < kMaxRun && name[i + count] == name[i])
             ++count;
         unsigned char enc[kKermitRemainSize];
-        const int n = KermitEncodeRun(k, c, count, enc);
+        const int n = EncodeRun(k, c, count, enc);
         if (size + n > capacity)
             break;
         std::memcpy(k->xdata + size, enc, static_cast<size_t>(n));

@@ -31,13 +31,18 @@ void Advance(KermitContext* k)
     k->xdataLen = 0;
 }
 
-// Sends a packet with the next data field and moves the expectation to it.
-int Send(KermitContext* k, char type, const unsigned char* data, int count)
+// After a new packet: its acknowledgement is awaited, with a fresh count of retransmissions.
+int AwaitAck(KermitContext* k, int result)
 {
-    const int result = spkt(k, type, k->s_seq, data, count);
     k->r_seq = k->s_seq;
     k->dupes = 0;
     return result;
+}
+
+// Sends a packet with the next data field and moves the expectation to it.
+int Send(KermitContext* k, char type, const unsigned char* data, int count)
+{
+    return AwaitAck(k, spkt(k, type, k->s_seq, data, count));
 }
 
 // A local failure after "S": the module is told with an "E" packet, so that it leaves reception.
@@ -77,7 +82,6 @@ int Initialise(KermitContext* k)
     k->ebq = 'Y';
     k->ebqflg = 0;
     k->rptq = '~';
-    k->rptcount = 0;
     k->rptflg = 0;
     k->capas = CAP_LONGPKT | CAP_SLIDWIN | CAP_ATTRIBUTES;
     k->s_remainLen = 0;
@@ -95,11 +99,8 @@ int StartSending(KermitContext* k, KermitStatus* status)
 {
     unsigned char params[16];
     const int count = rpar(k, params);
-    k->s_seq = 0;
-    if (KermitSendPacket(k, 'S', 0, params, count, 1) < 0)
+    if (AwaitAck(k, KermitSendPacket(k, 'S', 0, params, count, 1)) < 0)
         return KERMIT_ERROR;
-    k->r_seq = 0;
-    k->dupes = 0;
     SetState(k, status, S_INIT);
     k->what = 1;
     return KERMIT_CONTINUE;
@@ -120,30 +121,25 @@ void PrepareData(KermitContext* k, int seq)
 {
     k->nextTaken = 0;
     k->nextCount = getpkt(k, &k->nextTaken);
-    k->nextSeq = static_cast<int16_t>(seq);
     k->nextPacketLen = 0;
     if (k->nextCount > 0)
         k->nextPacketLen = KermitBuildPacket(k, k->nextPacket, 'D', seq, k->xdata, k->nextCount, k->bct);
     k->nextReady = 1;
 }
 
-// Writes the prepared packet, then keeps it as the last packet for retransmissions.
+// Sends the prepared packet as Send does a packet built on the spot.
 int SendPrepared(KermitContext* k)
 {
-    const int result = k->io.tx_data(k, k->nextPacket, k->nextPacketLen);
-    std::memcpy(k->lastPacket, k->nextPacket, static_cast<size_t>(k->nextPacketLen));
-    k->lastPacketLen = k->nextPacketLen;
-    k->s_seq = k->nextSeq;
-    k->r_seq = k->s_seq;
-    k->dupes = 0;
-    return result;
+    return AwaitAck(k, KermitSendBuilt(k, k->nextPacket, k->nextPacketLen, k->s_seq));
 }
 
 // Sends the next data packet, or "Z" when the file is exhausted. A packet prepared while the module
-// was checking the previous one goes out at once; the one after it is prepared right after.
+// was checking the previous one goes out at once; the one after it is prepared right after. A
+// prepared packet exists only between a data packet and its acknowledgement, for the sequence
+// number that follows: every way out of sending data (acknowledgement, cancel) takes or drops it.
 int SendData(KermitContext* k, KermitStatus* status)
 {
-    if (!k->nextReady || k->state != S_DATA || k->nextSeq != k->s_seq)
+    if (!k->nextReady)
         PrepareData(k, k->s_seq);
     k->nextReady = 0;
     status->bytesSoFar += k->nextTaken;

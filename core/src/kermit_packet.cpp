@@ -41,13 +41,19 @@ int KermitBuildPacket(const KermitContext* k, unsigned char* p, char type, int s
     return n;
 }
 
+int KermitSendBuilt(KermitContext* k, const unsigned char* packet, int length, int seq)
+{
+    if (packet != k->lastPacket)
+        std::memcpy(k->lastPacket, packet, static_cast<size_t>(length));
+    k->lastPacketLen = length;
+    k->s_seq = static_cast<int16_t>(seq);
+    return k->io.tx_data(k, k->lastPacket, length);
+}
+
 int KermitSendPacket(KermitContext* k, char type, int seq, const unsigned char* data, int count, int check)
 {
-    unsigned char* p = k->lastPacket;
-    const int n = KermitBuildPacket(k, p, type, seq, data, count, check);
-    k->lastPacketLen = n;
-    k->s_seq = static_cast<int16_t>(seq);
-    return k->io.tx_data(k, p, n);
+    const int n = KermitBuildPacket(k, k->lastPacket, type, seq, data, count, check);
+    return KermitSendBuilt(k, k->lastPacket, n, seq);
 }
 
 int spkt(KermitContext* k, char type, int seq, const unsigned char* data, int count)

@@ -7,6 +7,11 @@ struct KermitContext;
 int KermitBuildPacket(const KermitContext* k, unsigned char* out, char type, int seq, const unsigned char* data,
                       int count, int check);
 
+// Keeps the built packet of `length` characters (in lastPacket already, or copied there) as the
+// last packet, with sequence number `seq` as the last sent, and writes it. Returns 0, or -1 when the
+// write failed.
+int KermitSendBuilt(KermitContext* k, const unsigned char* packet, int length, int seq);
+
 // Builds a packet of the given type and sequence number around `count` data characters with a
 // block check of type `check`, keeps it as the last packet and writes it. Returns 0, or -1 when
 // the write failed.

@@ -1,4 +1,5 @@
-// Feeds arbitrary module bytes through readpkt and KermitStep while a small file is being sent.
+// Feeds arbitrary module bytes through readpkt and KermitStep while a file of a few input blocks
+// with runs of equal bytes is being sent.
 // With the first input byte odd, the harness repairs the block check of every packet in the
 // input (type chosen by that byte) so that the engine's deeper states are reached.
 #include "kermit_check.h"
@@ -54,15 +55,34 @@ void RemoveSourceFile()
     unlink(gSourcePath.c_str());
 }
 
+// A little over two input blocks of varied bytes between runs of 3 to 200 equal bytes (repeat
+// prefixing, the longest run and one more, runs split at the limit), with runs of a prefix
+// character across the end of each input block.
+std::string SourceContent()
+{
+    constexpr int kRuns[] = {3, 4, 94, 95, 200, 7, 188, 3, 150, 20};
+    std::string content;
+    uint32_t state = 12345;
+    for (int r = 0; content.size() < 9000; ++r) {
+        const int varied = 50 + r * 37 % 250;
+        for (int i = 0; i < varied; ++i) {
+            state = state * 1103515245u + 12345u;
+            content += static_cast<char>(state >> 16);
+        }
+        content.append(static_cast<size_t>(kRuns[r % 10]), static_cast<char>(r * 53));
+    }
+    content.replace(4000, 200, 200, '#');
+    content.replace(8150, 100, 100, '~');
+    return content;
+}
+
 // The file the sender reads; removed again when the fuzzer exits.
 const char* SourceFile()
 {
     static std::string path = [] {
         char name[] = "/tmp/fuzz_kermit_XXXXXX";
         const int fd = mkstemp(name);
-        std::string content;
-        for (int i = 0; i < 3000; ++i)
-            content += static_cast<char>((i * 7) % 256 ^ (i / 100));
+        const std::string content = SourceContent();
         if (fd >= 0) {
             [[maybe_unused]] const ssize_t n = write(fd, content.data(), content.size());
             close(fd);

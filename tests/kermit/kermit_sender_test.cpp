@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <numeric>
@@ -299,6 +300,41 @@ std::vector<ReplyCase> ReplyCases()
 INSTANTIATE_TEST_SUITE_P(Replies, KermitReplies, testing::ValuesIn(ReplyCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A module that cancels the first file of a batch with "X" on its first data packet: the file ends
+// with "Z", the next one follows with consecutive sequence numbers and arrives intact, nothing of the
+// packet read ahead from the cancelled file among its data.
+TEST(KermitSender, CancelledFileIsFollowedByTheNextOfTheBatchIntact)
+{
+    CTempDir dir;
+    const std::string second = SampleContent();
+    std::string first = dir.Write("first.bin", RandomBytes(20000, 12));
+    std::string next = dir.Write("second.bin", second);
+    char* files[] = {first.data(), next.data(), nullptr};
+    CScriptedModule module(kModuleParams);
+    size_t secondStart = std::string::npos;
+    module.SetResponder([&](CScriptedModule& m, const ModulePacket& p) {
+        if (p.type == 'F' && m.Count('F') == 2)
+            secondStart = m.ReceivedFile().size();
+        if (p.type != 'D' || m.Count('D') != 1)
+            return false;
+        m.Ack(p.seq, "X");
+        return true;
+    });
+    auto k = std::make_unique<KermitContext>();
+    KermitStatus status{};
+    ASSERT_EQ(KermitInit(k.get(), &status, files, &module), 0);
+    EXPECT_TRUE(KermitRunTransfer(k.get(), &status, nullptr));
+    const std::string types = module.Types();
+    EXPECT_EQ(types.substr(0, 8), "SFADZFAD") << types;
+    EXPECT_EQ(types.substr(types.size() - 2), "ZB") << types;
+    EXPECT_EQ(module.DecodeField(module.Packets().at(5).data), next);
+    ASSERT_NE(secondStart, std::string::npos);
+    EXPECT_EQ(module.ReceivedFile().substr(secondStart), second);
+    const auto& packets = module.Packets();
+    for (size_t i = 1; i < packets.size(); ++i)
+        EXPECT_EQ(packets[i].seq, int(i % 64)) << types;
+}
+
 TEST(KermitSender, TooManyRetriesIsReportedToTheModule)
 {
     CTempDir dir;
@@ -438,6 +474,48 @@ TEST(KermitSender, ReadErrorMidFileIsReportedAfterTheLastPacketIsAcknowledged)
     EXPECT_EQ(module.Packets().back().data, "File read error");
     EXPECT_EQ(UniqueData(module), content.substr(0, UniqueData(module).size()));
     EXPECT_EQ(status.bytesSoFar, 5000); // every byte read, as before the error
+}
+
+// The same through the system's own readfile, whose data fields are encoded straight from the input
+// buffer: the file is swapped for a directory under the sender at the first data packet, so the
+// refill after the first input block fails in fread.
+TEST(KermitSender, ReadErrorOnRefillIsReportedAfterTheLastPacketIsAcknowledged)
+{
+    CTempDir dir;
+    const std::string content = RandomBytes(20000, 9);
+    std::string name = dir.Write("a.bin", content);
+    char* files[] = {name.data(), nullptr};
+    auto k = std::make_unique<KermitContext>();
+    CScriptedModule module(kModuleParams);
+    std::set<int> nakked;
+    bool swapped = false;
+    module.SetResponder([&](CScriptedModule& m, const ModulePacket& p) {
+        if (p.type != 'D' || !nakked.insert(p.seq).second)
+            return false;
+        if (!swapped) {
+            std::fclose(k->zifile);
+            k->zifile = std::fopen(dir.Path().c_str(), "rb");
+            swapped = k->zifile != nullptr;
+        }
+        m.SendPacket('N', p.seq, "", m.CheckType());
+        return true;
+    });
+    KermitStatus status{};
+    ASSERT_EQ(KermitInit(k.get(), &status, files, &module), 0);
+    ASSERT_EQ(k->io.readfile, readfile);
+    EXPECT_FALSE(KermitRunTransfer(k.get(), &status, nullptr));
+    k->io.closefile(k.get(), 0, 1);
+    ASSERT_TRUE(swapped);
+    const std::string types = module.Types();
+    const size_t dataPackets = types.size() - 4;
+    EXPECT_GE(dataPackets, 4u) << types;
+    EXPECT_EQ(dataPackets % 2, 0u) << types; // every one refused once and sent again
+    EXPECT_EQ(types, "SFA" + std::string(dataPackets, 'D') + "E");
+    EXPECT_EQ(module.Packets().back().data, "File read error");
+    const std::string received = UniqueData(module);
+    EXPECT_LT(received.size(), size_t(kKermitInputBufferSize));
+    EXPECT_EQ(received, content.substr(0, received.size()));
+    EXPECT_EQ(status.bytesSoFar, kKermitInputBufferSize); // the whole first block, as before the error
 }
 
 // Blank MAXL and EOL in the module's parameters mean the protocol defaults (80, CR), not 0.
