@@ -15,10 +15,11 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName("YLO");
     QCoreApplication::setOrganizationDomain("ylo-video.com");
     QCoreApplication::setApplicationName("YLO Qlix-Setup");
-    InstallWindowLanguage();
 
     if (app.isRunning())
         return app.sendMessage("hi", 5000) ? 0 : 1;
+
+    InstallWindowLanguage();
 
     auto* window = new MainWindow;
     app.setActivationWindow(window, true);

@@ -51,11 +51,11 @@ bool UpdateListener::ConfirmUpdate(const QString& title, const QString& message)
 
 bool UpdateListener::ConfirmCommit(const QString& title, const QString& message)
 {
-    mConfirmed.store(false);
     // On the firmware worker the box is shown by the window through a blocking connection.
-    if (!OnWorker<UpdateFirmwareThread>([&](auto& worker) { emit worker.DisplayUpdateConfirmDialog(title, message); }))
-        mWindow->DisplayUpdateConfirmDialog(title, message);
-    return mConfirmed.load();
+    mConfirmed.store(false);
+    if (OnWorker<UpdateFirmwareThread>([&](auto& worker) { emit worker.DisplayUpdateConfirmDialog(title, message); }))
+        return mConfirmed.load();
+    return ConfirmUpdate(title, message);
 }
 
 void UpdateListener::AnnounceReboot(const QString& /*title*/, const QString& /*message*/)

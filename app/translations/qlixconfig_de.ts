@@ -612,6 +612,22 @@ Die Aktualisierung dauert etwa 30 Sekunden und erfordert einen Neustart.</transl
         <source>Waiting for reboot to complete</source>
         <translation>Warten auf Abschluss des Neustarts</translation>
     </message>
+    <message>
+        <source>Connection in progress - Module reconnect failed.</source>
+        <translation>Verbindung wird bereits aufgebaut - Wiederverbindung mit dem Modul fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>Reconnecting...</source>
+        <translation>Verbindung wird wiederhergestellt...</translation>
+    </message>
+    <message>
+        <source>Connected to the module.</source>
+        <translation>Mit dem Modul verbunden.</translation>
+    </message>
+    <message>
+        <source>Module update failed.</source>
+        <translation>Aktualisierung des Moduls fehlgeschlagen.</translation>
+    </message>
 </context>
 <context>
     <name>UnknownUi</name>
@@ -806,6 +822,10 @@ Die Aktualisierung dauert etwa 30 Sekunden und erfordert einen Neustart.</transl
         <source>Update Failed: %1</source>
         <translation>Aktualisierung fehlgeschlagen: %1</translation>
     </message>
+    <message>
+        <source>Update Succeeded</source>
+        <translation>Aktualisierung erfolgreich</translation>
+    </message>
 </context>
 <context>
     <name>UpdateFirmwareThread</name>
@@ -852,6 +872,38 @@ Die Aktualisierung dauert etwa 30 Sekunden und erfordert einen Neustart.</transl
     <message>
         <source>Failed querying firmware image commit state</source>
         <translation>Abfrage des Übernahmestatus des Firmware-Images fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Transferring file... </source>
+        <translation>Datei wird übertragen... </translation>
+    </message>
+    <message>
+        <source>File transfer aborted</source>
+        <translation>Dateiübertragung abgebrochen</translation>
+    </message>
+    <message>
+        <source>File transfer succeeded</source>
+        <translation>Dateiübertragung erfolgreich</translation>
+    </message>
+    <message>
+        <source>Verifying firmware image</source>
+        <translation>Firmware-Image wird geprüft</translation>
+    </message>
+    <message>
+        <source>Firmware image verified</source>
+        <translation>Firmware-Image geprüft</translation>
+    </message>
+    <message>
+        <source>Committing firmware image</source>
+        <translation>Firmware-Image wird übernommen</translation>
+    </message>
+    <message>
+        <source>Firmware update FAILED!</source>
+        <translation>Firmware-Aktualisierung FEHLGESCHLAGEN!</translation>
+    </message>
+    <message>
+        <source>Firmware image committed</source>
+        <translation>Firmware-Image übernommen</translation>
     </message>
 </context>
 <context>

@@ -612,6 +612,22 @@ La mise à jour dure environ 30 secondes et nécessite un redémarrage.</transla
         <source>Waiting for reboot to complete</source>
         <translation>Attente de la fin du redémarrage</translation>
     </message>
+    <message>
+        <source>Connection in progress - Module reconnect failed.</source>
+        <translation>Connexion en cours - échec de la reconnexion au module.</translation>
+    </message>
+    <message>
+        <source>Reconnecting...</source>
+        <translation>Reconnexion...</translation>
+    </message>
+    <message>
+        <source>Connected to the module.</source>
+        <translation>Connecté au module.</translation>
+    </message>
+    <message>
+        <source>Module update failed.</source>
+        <translation>Échec de la mise à jour du module.</translation>
+    </message>
 </context>
 <context>
     <name>UnknownUi</name>
@@ -806,6 +822,10 @@ La mise à jour dure environ 30 secondes et nécessite un redémarrage.</transla
         <source>Update Failed: %1</source>
         <translation>Échec de la mise à jour : %1</translation>
     </message>
+    <message>
+        <source>Update Succeeded</source>
+        <translation>Mise à jour réussie</translation>
+    </message>
 </context>
 <context>
     <name>UpdateFirmwareThread</name>
@@ -852,6 +872,38 @@ La mise à jour dure environ 30 secondes et nécessite un redémarrage.</transla
     <message>
         <source>Failed querying firmware image commit state</source>
         <translation>Échec de la lecture de l&apos;état de validation de l&apos;image du firmware</translation>
+    </message>
+    <message>
+        <source>Transferring file... </source>
+        <translation>Transfert du fichier... </translation>
+    </message>
+    <message>
+        <source>File transfer aborted</source>
+        <translation>Transfert de fichier interrompu</translation>
+    </message>
+    <message>
+        <source>File transfer succeeded</source>
+        <translation>Transfert de fichier réussi</translation>
+    </message>
+    <message>
+        <source>Verifying firmware image</source>
+        <translation>Vérification de l&apos;image du firmware</translation>
+    </message>
+    <message>
+        <source>Firmware image verified</source>
+        <translation>Image du firmware vérifiée</translation>
+    </message>
+    <message>
+        <source>Committing firmware image</source>
+        <translation>Validation de l&apos;image du firmware</translation>
+    </message>
+    <message>
+        <source>Firmware update FAILED!</source>
+        <translation>ÉCHEC de la mise à jour du firmware !</translation>
+    </message>
+    <message>
+        <source>Firmware image committed</source>
+        <translation>Image du firmware validée</translation>
     </message>
 </context>
 <context>

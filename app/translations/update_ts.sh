@@ -10,8 +10,9 @@ lupdate=${LUPDATE:-/usr/lib/qt6/bin/lupdate}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-# Tr("text") in the discovery scan speaks for the DiscoverThread context; Tr(kName, "text") in the
-# update sequence for the context kName stands for.
+# Tr("text") in the discovery scan speaks for the DiscoverThread context; Tr(kName, "text") and
+# Message(kName, "text") (which translates at run time) in the update sequence for the context
+# kName stands for.
 sed -E 's/\bTr\("/QT_TRANSLATE_NOOP("DiscoverThread", "/g' "$root/core/src/discovery_scan.cpp" \
     >"$scratch/discovery_scan.cpp"
 contexts=$(sed -nE 's/^constexpr const char\* (k[A-Za-z]+) = "([A-Za-z]+)";/\1 \2/p' \
@@ -19,7 +20,8 @@ contexts=$(sed -nE 's/^constexpr const char\* (k[A-Za-z]+) = "([A-Za-z]+)";/\1 \
 cp "$root/core/src/update_sequence.cpp" "$scratch/update_sequence.cpp"
 while read -r name context; do
     [ -n "$name" ] || continue
-    sed -i -E "s/\bTr\($name, /QT_TRANSLATE_NOOP(\"$context\", /g" "$scratch/update_sequence.cpp"
+    sed -i -E -e "s/\bTr\($name, /QT_TRANSLATE_NOOP(\"$context\", /g" \
+        -e "s/\bMessage\($name, /QT_TRANSLATE_NOOP(\"$context\", /g" "$scratch/update_sequence.cpp"
 done <<<"$contexts"
 
 cd "$root"

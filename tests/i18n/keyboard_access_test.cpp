@@ -2,7 +2,7 @@
 // every type: Tab walks through every enabled control of every tab, Ctrl+D reaches the module
 // selector, the pictures and lamps have accessible names, and the field labels their buddies.
 #include "main_window.h"
-#include "sim_fixture.h"
+#include "sim_window_suite.h"
 #include "window_driver.h"
 
 #include <QAccessible>
@@ -63,36 +63,21 @@ QString AccessibleName(QWidget* widget)
     return face ? face->text(QAccessible::Name) : QString();
 }
 
-class PageAccess : public ::testing::Test
+class PageAccess : public SimWindowSuite
 {
 protected:
     static void SetUpTestSuite()
     {
-        sim = new SimFixture(
-            {"type=ZORLINK,name=Studio Zor,serial=10000001", "type=VARK,name=Stage VARK,serial=10000002",
-             "type=DRAVENIK,name=ZARN Demo,serial=10000003", "type=DRAVENIK-SDI,name=SDI Demo,serial=10000004",
-             "type=VYK3,name=Mystery,serial=10000005"});
-        ASSERT_TRUE(sim->Start()) << sim->Error();
-        window = new MainWindow;
-        ASSERT_TRUE(WindowDriver::WaitShown(*window));
-        ASSERT_TRUE(WindowDriver::WaitIdle(*window));
+        StartSuite({"type=ZORLINK,name=Studio Zor,serial=10000001", "type=VARK,name=Stage VARK,serial=10000002",
+                    "type=DRAVENIK,name=ZARN Demo,serial=10000003", "type=DRAVENIK-SDI,name=SDI Demo,serial=10000004",
+                    "type=VYK3,name=Mystery,serial=10000005"});
+        if (HasFatalFailure())
+            return;
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
-    static void TearDownTestSuite()
-    {
-        delete window;
-        window = nullptr;
-        delete sim;
-        sim = nullptr;
-    }
-
-    static SimFixture* sim;
-    static MainWindow* window;
+    static void TearDownTestSuite() { StopSuite(); }
 };
-
-SimFixture* PageAccess::sim = nullptr;
-MainWindow* PageAccess::window = nullptr;
 
 } // namespace
 

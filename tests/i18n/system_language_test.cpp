@@ -10,12 +10,14 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -72,7 +74,34 @@ protected:
     std::unique_ptr<MainWindow> window;
 };
 
+// Texts the core library translates at run time for the window, under the context of the class
+// that shows them; several are put together from pieces and keep the spaces at their ends.
+struct CoreText {
+    const char* context;
+    const char* source;
+};
+
+const CoreText kCoreTexts[] = {
+    {"UpdateFirmwareThread", "Transferring file... "},
+    {"ReconnectThread", "Reconnecting..."},
+    {"UpdateCleanupThread", "Update Succeeded"},
+};
+
 } // namespace
+
+TEST_F(SystemLanguage, GermanLocaleGivesGermanCoreTexts)
+{
+    ASSERT_EQ(QLocale::system().language(), QLocale::German) << "run with LANG=de_DE.UTF-8";
+    ASSERT_TRUE(installed);
+    for (const CoreText& text : kCoreTexts) {
+        SCOPED_TRACE(std::string(text.context) + ": \"" + text.source + "\"");
+        const QString source = QString::fromUtf8(text.source);
+        const QString translated = QCoreApplication::translate(text.context, text.source);
+        EXPECT_NE(translated.toStdString(), std::string(text.source));
+        EXPECT_EQ(translated.endsWith(' '), source.endsWith(' ')) << translated.toStdString();
+        EXPECT_EQ(translated.trimmed().endsWith("..."), source.trimmed().endsWith("...")) << translated.toStdString();
+    }
+}
 
 TEST_F(SystemLanguage, GermanLocaleGivesGermanMenusAndMessageBoxes)
 {
