@@ -29,7 +29,7 @@ struct ReplugCase {
     Back back;
     int result;        // of the first update
     const char* cause; // the reason given; empty: none
-    int putBacks;      // writes 518 := 8 and 526 := 0 this host makes in all
+    int putBacks;      // writes 518 := 8 and 526 := 0 this host makes in all (none to a module never back)
 };
 
 std::string Name(const ReplugCase& c)
@@ -50,29 +50,36 @@ QString WriteImage(const QTemporaryDir& dir)
     return WriteYlosImage(path.toStdString(), "3.0.0", payload) ? path : QString();
 }
 
-class CliReplug : public ::testing::TestWithParam<ReplugCase>
+// Every test has its own state folder: its pending put-backs are its own.
+class OwnStateFolder : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(mDir.isValid());
-        mImage = WriteImage(mDir);
-        ASSERT_FALSE(mImage.isEmpty());
-        // Every case has its own state folder: its pending put-backs are its own.
         mOldStateHome = qgetenv("XDG_STATE_HOME");
         qputenv("XDG_STATE_HOME", mDir.filePath("state").toLocal8Bit());
+        mImage = WriteImage(mDir);
+        ASSERT_FALSE(mImage.isEmpty());
     }
     void TearDown() override { qputenv("XDG_STATE_HOME", mOldStateHome); }
 
+    QTemporaryDir mDir;
+    QString mImage;
+    QByteArray mOldStateHome;
+};
+
+class CliReplug : public OwnStateFolder, public ::testing::WithParamInterface<ReplugCase>
+{
+protected:
     CliRun Update() { return RunCli({"--json", "--serial", kSerial, "update", mImage, "--yes"}); }
     bool Pending() const { return CPendingResets().Find(kSerial).has_value(); }
 
     const QString kSerial = "40000001";
     const std::string kSim = kSerial.toStdString();
-    QTemporaryDir mDir;
-    QString mImage;
-    QByteArray mOldStateHome;
 };
+
+using CliReplugOther = OwnStateFolder;
 
 TEST_P(CliReplug, ModuleIsPutBackOnceWhenItReturns)
 {
@@ -101,8 +108,11 @@ TEST_P(CliReplug, ModuleIsPutBackOnceWhenItReturns)
     EXPECT_EQ(result["moduleState"].toString(), leftLocked ? kStillLocked : QString());
     EXPECT_EQ(first.err.contains(kStillLocked), leftLocked) << first.err.toStdString();
     EXPECT_EQ(Pending(), leftLocked);
-    if (c.back == Back::kNever)
+    if (c.back == Back::kNever) {
+        EXPECT_EQ(sim.CountWrites(kSim, 518, 8), c.putBacks);
+        EXPECT_EQ(sim.CountWrites(kSim, 526, 0), c.putBacks);
         return;
+    }
 
     if (c.back == Back::kAfterTheProgramEnded) {
         ASSERT_TRUE(sim.Plug(kSim));
@@ -126,13 +136,13 @@ constexpr const char* kCommit = "the module was disconnected during commit";
 INSTANTIATE_TEST_SUITE_P(Phases, CliReplug,
                          ::testing::Values(ReplugCase{"transfer", Back::kWithinTwoSeconds, 3, kTransfer, 1},
                                            ReplugCase{"transfer", Back::kAfterTheProgramEnded, 3, kTransfer, 1},
-                                           ReplugCase{"transfer", Back::kNever, 3, kTransfer, 1},
+                                           ReplugCase{"transfer", Back::kNever, 3, kTransfer, 0},
                                            ReplugCase{"verification", Back::kWithinTwoSeconds, 4, kVerification, 1},
                                            ReplugCase{"verification", Back::kAfterTheProgramEnded, 4, kVerification, 1},
-                                           ReplugCase{"verification", Back::kNever, 4, kVerification, 1},
+                                           ReplugCase{"verification", Back::kNever, 4, kVerification, 0},
                                            ReplugCase{"commit", Back::kWithinTwoSeconds, 5, kCommit, 1},
                                            ReplugCase{"commit", Back::kAfterTheProgramEnded, 5, kCommit, 1},
-                                           ReplugCase{"commit", Back::kNever, 5, kCommit, 1},
+                                           ReplugCase{"commit", Back::kNever, 5, kCommit, 0},
                                            // Pulled while it reboots: back in time, its reboot completes and the
                                            // update succeeds with nothing to put back; back later, it still holds
                                            // the state of the reboot request and is put back then.
@@ -143,13 +153,8 @@ INSTANTIATE_TEST_SUITE_P(Phases, CliReplug,
 
 // A put-back pending for a module that another host has since locked for its own update: the
 // update is refused as before and nothing at all is written to the module.
-TEST(CliReplugOther, ModuleUpdatedByAnotherHostIsLeftAlone)
+TEST_F(CliReplugOther, ModuleUpdatedByAnotherHostIsLeftAlone)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QByteArray oldStateHome = qgetenv("XDG_STATE_HOME");
-    qputenv("XDG_STATE_HOME", dir.filePath("state").toLocal8Bit());
-    const QString image = WriteImage(dir);
     SimFixture sim({"type=ZORLINK,serial=40000002" + kQuick});
     ASSERT_TRUE(sim.Start()) << sim.Error();
     // This host left the module verifying; another host has since taken it and is transferring.
@@ -158,24 +163,19 @@ TEST(CliReplugOther, ModuleUpdatedByAnotherHostIsLeftAlone)
     sim.SetParam("40000002", "lock", "1");
     const size_t before = sim.TranscriptLines().size();
 
-    const CliRun run = RunCli({"--json", "--serial", "40000002", "update", image, "--yes"});
+    const CliRun run = RunCli({"--json", "--serial", "40000002", "update", mImage, "--yes"});
 
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.out.contains("Another system is updating the device. Update ignored.")) << run.out.toStdString();
     EXPECT_EQ(sim.CountAllWrites("40000002", before), 0);
     EXPECT_EQ(sim.GetParam("40000002", "updatestate"), "2");
     EXPECT_EQ(sim.GetParam("40000002", "lock"), "1");
-    qputenv("XDG_STATE_HOME", oldStateHome);
 }
 
 // Any command that connects the module puts back an update of this host that the module still
 // holds, exactly once, and the pending entry goes.
-TEST(CliReplugOther, AnyCommandPutsBackThisHostsUpdate)
+TEST_F(CliReplugOther, AnyCommandPutsBackThisHostsUpdate)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QByteArray oldStateHome = qgetenv("XDG_STATE_HOME");
-    qputenv("XDG_STATE_HOME", dir.filePath("state").toLocal8Bit());
     SimFixture sim({"type=ZORLINK,serial=40000003" + kQuick});
     ASSERT_TRUE(sim.Start()) << sim.Error();
     ASSERT_TRUE(CPendingResets().Record({"40000003", 1u << 1 | 1u << 3, QDateTime::currentDateTimeUtc()}));
@@ -192,7 +192,6 @@ TEST(CliReplugOther, AnyCommandPutsBackThisHostsUpdate)
     EXPECT_EQ(sim.GetParam("40000003", "lock"), "0");
     EXPECT_EQ(sim.CountAllWrites("40000003", before), 2);
     EXPECT_FALSE(CPendingResets().Find("40000003").has_value());
-    qputenv("XDG_STATE_HOME", oldStateHome);
 }
 
 } // namespace
