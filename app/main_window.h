@@ -200,7 +200,9 @@ private:
     void BuildPages();
     template <class Form> void BuildPage(int type, QWidget* container, Form& form);
     void ConnectPage(const DevicePage& page);
-    void ConnectNetworkTab(const DevicePage& page, CCmdEngine::eNetIf_t netIf);
+    // One of a page's named slots.
+    using PageSlot = void (MainWindow::*)();
+    void ConnectNetworkTab(const NetworkTab& tab, PageSlot modified, PageSlot apply);
     void ConnectEditMenu(const DevicePage& page);
     void ApplyStyleSheets();
     void LoadSettings();

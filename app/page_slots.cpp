@@ -1,11 +1,13 @@
-// The page widgets and their operations: every page leads to the logic shared by all pages, and
-// each page's named slots forward to the same logic with that page.
+// The page widgets and their operations: each page's widgets lead to that page's named slots, which
+// forward to the logic shared by all pages.
 #include "main_window.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+
+#include <array>
 
 namespace {
 constexpr auto kControl = CCmdEngine::eNetIfControl;
@@ -14,32 +16,51 @@ constexpr auto kMedia = CCmdEngine::eNetIfMedia;
 
 void MainWindow::ConnectPage(const DevicePage& page)
 {
+    // Each page's widgets lead to that page's named slots, indexed by module type.
+    struct PageSlots {
+        PageSlot modified, apply, mediaModified, mediaApply, update, infoSet;
+    };
+    static const std::array<PageSlots, kModuleTypeCount> kPageSlots = {{
+        {&MainWindow::UnknownNetworkConfigurationModified, &MainWindow::UnknownNetworkConfigApplyPushButtonChanged,
+         nullptr, nullptr, &MainWindow::UnknownUpdatePushButtonChanged, &MainWindow::UnknownInfoSetPushButtonChanged},
+        {&MainWindow::ZorLinkNetworkConfigurationModified, &MainWindow::ZorLinkNetworkConfigApplyPushButtonChanged,
+         nullptr, nullptr, &MainWindow::ZorLinkUpdatePushButtonChanged, &MainWindow::ZorLinkInfoSetPushButtonChanged},
+        {&MainWindow::VarkNetworkConfigurationModified, &MainWindow::VarkNetworkConfigApplyPushButtonChanged, nullptr,
+         nullptr, &MainWindow::VarkUpdatePushButtonChanged, &MainWindow::VarkInfoSetPushButtonChanged},
+        {&MainWindow::ZarnHdmiNetworkConfigurationModified, &MainWindow::ZarnHdmiNetworkConfigApplyPushButtonChanged,
+         &MainWindow::ZarnHdmiMediaNetworkConfigurationModified,
+         &MainWindow::ZarnHdmiMediaNetworkConfigApplyPushButtonChanged, &MainWindow::ZarnHdmiUpdatePushButtonChanged,
+         &MainWindow::ZarnHdmiInfoSetPushButtonChanged},
+        {&MainWindow::ZarnSdiNetworkConfigurationModified, &MainWindow::ZarnSdiNetworkConfigApplyPushButtonChanged,
+         &MainWindow::ZarnSdiMediaNetworkConfigurationModified,
+         &MainWindow::ZarnSdiMediaNetworkConfigApplyPushButtonChanged, &MainWindow::ZarnSdiUpdatePushButtonChanged,
+         &MainWindow::ZarnSdiInfoSetPushButtonChanged},
+    }};
+    const PageSlots& named = kPageSlots[PageIndex(page.type)];
+
     connect(page.groupBox, &QTabWidget::currentChanged, this, &MainWindow::QlixGroupBoxChanged);
-    ConnectNetworkTab(page, kControl);
+    ConnectNetworkTab(page.control, named.modified, named.apply);
     connect(page.control.uPnPEnableComboBox, &QComboBox::activated, this, &MainWindow::QlixUPnPEnableComboBoxChanged);
     connect(page.control.openWebPagePushButton, &QPushButton::clicked, this,
             &MainWindow::QlixOpenWebPagePushButtonClicked);
-    connect(page.updatePushButton, &QPushButton::clicked, this, [this] { UpdatePushButtonChanged(); });
-    connect(page.infoSetNamePushButton, &QPushButton::clicked, this, [this, &page] { InfoSetPushButtonChanged(page); });
+    connect(page.updatePushButton, &QPushButton::clicked, this, named.update);
+    connect(page.infoSetNamePushButton, &QPushButton::clicked, this, named.infoSet);
     connect(page.infoDisableAuthenticationPushButton, &QPushButton::clicked, this,
             &MainWindow::QlixDisableAuthenticationPushButtonChanged);
 
-    if (!page.hasMedia())
+    if (!page.hasMedia() || !named.mediaModified)
         return;
-    ConnectNetworkTab(page, kMedia);
+    ConnectNetworkTab(page.media, named.mediaModified, named.mediaApply);
     connect(page.media.openWebPagePushButton, &QPushButton::clicked, this,
             &MainWindow::QlixOpenMediaWebPagePushButtonClicked);
 }
 
-void MainWindow::ConnectNetworkTab(const DevicePage& page, CCmdEngine::eNetIf_t netIf)
+void MainWindow::ConnectNetworkTab(const NetworkTab& tab, PageSlot modified, PageSlot apply)
 {
-    const NetworkTab& tab = TabOf(page, netIf);
-    const auto modified = [this, &page, netIf] { PageNetworkConfigurationModified(page, netIf); };
     connect(tab.modeComboBox, &QComboBox::activated, this, modified);
     for (QLineEdit* edit : {tab.ipAddressLineEdit, tab.subnetMaskLineEdit, tab.gatewayIpLineEdit})
         connect(edit, &QLineEdit::textChanged, this, modified);
-    connect(tab.applyPushButton, &QPushButton::clicked, this,
-            [this, &page, netIf] { PageNetworkConfigApply(page, netIf); });
+    connect(tab.applyPushButton, &QPushButton::clicked, this, apply);
 }
 
 const NetworkTab& MainWindow::TabOf(const DevicePage& page, CCmdEngine::eNetIf_t netIf)
