@@ -3,6 +3,7 @@
 // the window back to normal), the refusals and failures the window adds to the sequence's own, and
 // a module that never comes back, with the reset of its update state on its next connection.
 #include "modal_responder.h"
+#include "pending_resets.h"
 #include "short_update_timing.h"
 #include "sim_window_suite.h"
 #include "update_history.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -396,3 +398,59 @@ TEST_F(UpdateWindow, ModuleThatNeverComesBackIsResetOnItsNextConnection)
     EXPECT_TRUE(WindowDriver::WaitIdle(*window));
     EXPECT_FALSE(window->GetResetUpdateOnReconnect());
 }
+
+// A put-back that another program of this host recorded (qlixctl, say) is applied when the window
+// connects the module, though this window never updated it; a module that shows an update this
+// host never wrote is left alone and its entry dropped.
+struct PendingPutBack {
+    const char* name;
+    const char* serial;
+    const char* state; // the module's update state, with its lock held
+    const char* stateAfter;
+    const char* lockAfter;
+};
+
+const char kNeutralSerial[] = "UPP00001";
+const char kOursSerial[] = "UPP00002";
+const char kOtherHostSerial[] = "UPP00003";
+
+class PendingPutBackWindow : public SimWindowSuite, public ::testing::WithParamInterface<PendingPutBack>
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        StartSuite({std::string("type=ZORLINK,name=Neutral,serial=") + kNeutralSerial,
+                    std::string("type=ZORLINK,name=Left Locked,serial=") + kOursSerial,
+                    std::string("type=ZORLINK,name=Other Host,serial=") + kOtherHostSerial});
+    }
+    static void TearDownTestSuite() { StopSuite(); }
+};
+
+TEST_P(PendingPutBackWindow, AppliedOnConnectionOnlyToThisHostsUpdate)
+{
+    const PendingPutBack& c = GetParam();
+    ASSERT_TRUE(Select(kNeutralSerial));
+    sim->SetParam(c.serial, "updatestate", c.state);
+    sim->SetParam(c.serial, "lock", "1");
+    // This host wrote the locked and the verifying states before the module went away.
+    ASSERT_TRUE(CPendingResets().Record({c.serial, 1u << 1 | 1u << 3, QDateTime::currentDateTimeUtc()}));
+    const size_t before = sim->TranscriptLines().size();
+
+    ASSERT_TRUE(Select(c.serial));
+    ASSERT_TRUE(WindowDriver::WaitIdle(*window));
+
+    EXPECT_EQ(sim->GetParam(c.serial, "updatestate"), c.stateAfter);
+    EXPECT_EQ(sim->GetParam(c.serial, "lock"), c.lockAfter);
+    const bool ours = std::string(c.stateAfter) != c.state;
+    EXPECT_EQ(sim->CountWrites(c.serial, 518, 8, before), ours ? 1 : 0);
+    EXPECT_EQ(sim->CountWrites(c.serial, 526, 0, before), ours ? 1 : 0);
+    EXPECT_FALSE(CPendingResets().Find(c.serial).has_value());
+    EXPECT_FALSE(window->IsResetPending(c.serial));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, PendingPutBackWindow,
+                         ::testing::Values(PendingPutBack{"ThisHostsUpdate", kOursSerial, "3", "8", "0"},
+                                           PendingPutBack{"AnotherHostsUpdate", kOtherHostSerial, "2", "2", "1"}),
+                         [](const ::testing::TestParamInfo<PendingPutBack>& info) {
+                             return std::string(info.param.name);
+                         });
