@@ -4,43 +4,19 @@
 
 #include <QComboBox>
 
-SimFixture* NetworkWindow::sim = nullptr;
-MainWindow* NetworkWindow::window = nullptr;
-
 void NetworkWindow::SetUpTestSuite()
 {
-    sim = new SimFixture({std::string("type=ZORLINK,serial=") + kZorSerial + ",name=" + kZorName,
-                          std::string("type=DRAVENIK,serial=") + kZarnSerial + ",name=" + kZarnName});
-    ASSERT_TRUE(sim->Start()) << sim->Error();
     gOperatingMode = 0;
-    window = new MainWindow();
-    ASSERT_TRUE(WindowDriver::WaitShown(*window)) << "the first discovery did not end";
-    ASSERT_TRUE(WindowDriver::WaitIdle(*window));
-}
-
-void NetworkWindow::TearDownTestSuite()
-{
-    delete window;
-    window = nullptr;
-    delete sim;
-    sim = nullptr;
-}
-
-void NetworkWindow::SetUp()
-{
-    if (!window || !window->isVisible())
-        GTEST_SKIP() << "the window did not start";
+    StartSuite({std::string("type=ZORLINK,serial=") + kZorSerial + ",name=" + kZorName,
+                std::string("type=DRAVENIK,serial=") + kZarnSerial + ",name=" + kZarnName});
 }
 
 bool NetworkWindow::Select(const char* serial)
 {
-    QComboBox* combo = window->GlobalDeviceComboBox();
-    int index = -1;
-    for (int i = 0; i < combo->count(); ++i)
-        if (combo->itemText(i).endsWith(serial))
-            index = i;
+    const int index = EntryOf(serial);
     if (index < 0)
         return false;
+    QComboBox* combo = window->GlobalDeviceComboBox();
     if (combo->currentIndex() != index || !window->CmdEngine()->IsConnected()) {
         if (!WindowDriver::SelectEntry(*window, index))
             return false;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "main_window.h"
-#include "sim_fixture.h"
+#include "sim_window_suite.h"
 #include "window_driver.h"
 
 #include <QLabel>
@@ -16,12 +16,11 @@ inline constexpr char kZarnName[] = "Stage ZARN";
 
 // One window against the simulator, shared by the tests of a suite (each window start sits through
 // the 3 s discovery settle).
-class NetworkWindow : public ::testing::Test
+class NetworkWindow : public SimWindowSuite
 {
 protected:
     static void SetUpTestSuite();
-    static void TearDownTestSuite();
-    void SetUp() override;
+    static void TearDownTestSuite() { StopSuite(); }
 
     // Connects the module with this serial number (unless it is connected) and lets the page
     // show its live values; clears the modified flags as every new connection does.
@@ -33,7 +32,4 @@ protected:
     static QAction* MenuAction(const QString& text) { return WindowDriver::MenuAction(*window, text); }
     // Waits until the simulator's parameter reads value.
     static bool WaitSim(const char* serial, const char* param, const QString& value, int timeoutMs = 5000);
-
-    static SimFixture* sim;
-    static MainWindow* window;
 };
