@@ -4,22 +4,58 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
 #include <QWidget>
 
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 const char kInstanceName[] = "qlix-setup";
 }
 
+namespace {
+
+// Creates dir for this user alone when it is missing; true when it is a real folder (not a link)
+// that belongs to this user and that no one else can enter.
+bool PrivateFolder(const QString& dir)
+{
+    const QByteArray path = QFile::encodeName(dir);
+    if (mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st {
+    };
+    if (lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    return st.st_uid == geteuid() && (st.st_mode & 077) == 0;
+}
+
+} // namespace
+
 QString SingleApplication::InstanceDirectory()
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
-    return dir;
+    return InstanceDirectory(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation), QDir::tempPath(),
+                             QDir::homePath() + QStringLiteral("/.cache"));
+}
+
+QString SingleApplication::InstanceDirectory(const QString& runtimeDir, const QString& tempDir, const QString& cacheDir)
+{
+    if (!runtimeDir.isEmpty())
+        return runtimeDir;
+    const QString perUser = QStringLiteral("%1/%2-%3").arg(tempDir, QLatin1String(kInstanceName)).arg(geteuid());
+    if (PrivateFolder(perUser))
+        return perUser;
+    qCWarning(lcWindow, "SingleApplication: %s is not this user's own folder; using the cache folder",
+              qPrintable(perUser));
+    QDir().mkpath(cacheDir);
+    const QString inCache = cacheDir + QStringLiteral("/") + QLatin1String(kInstanceName);
+    PrivateFolder(inCache);
+    return inCache;
 }
 
 SingleApplication::SingleApplication(int& argc, char** argv) : QApplication(argc, argv)

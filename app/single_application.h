@@ -27,6 +27,11 @@ public:
 
     // Directory holding the lock file and the socket: the user's runtime directory.
     static QString InstanceDirectory();
+    // The same, given the runtime directory (empty when unusable), the temporary folder and the
+    // user's cache folder: without a runtime directory a folder of this user's alone under tempDir
+    // (named by the user id, mode 0700, not a link), else one under cacheDir. Never a name that
+    // another user could take first.
+    static QString InstanceDirectory(const QString& runtimeDir, const QString& tempDir, const QString& cacheDir);
 
 public slots:
     // Restores the activation window if minimised, raises and activates it.

@@ -11,7 +11,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
+#include <mutex>
 #include <poll.h>
+#include <set>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -79,6 +81,18 @@ std::string BaseName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Warns once per process about each simulated port (or folder) left out as not this user's own;
+// enumeration runs again on every scan.
+void WarnIgnored(const std::vector<std::string>& ignored)
+{
+    static std::mutex mutex;
+    static std::set<std::string> warned;
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const auto& line : ignored)
+        if (warned.insert(line).second)
+            qCWarning(lcSerial, "Ignoring %s", line.c_str());
+}
+
 } // namespace
 
 CLinuxSerialIF::CLinuxSerialIF() : CLinuxSerialIF(std::make_unique<CUdevPortSource>()) {}
@@ -102,8 +116,10 @@ void CLinuxSerialIF::Enumerate()
     else
         for (const auto& d : SelectModulePorts(std::move(devices), QLIX_USB_VENDOR_ID, QLIX_USB_PRODUCT_ID))
             ports.push_back({d.devNode, BaseName(d.devNode)});
-    for (const auto& v : ListVirtualPorts(std::getenv("QLIX_VIRTUAL_PORT_DIR")))
+    std::vector<std::string> ignored;
+    for (const auto& v : ListVirtualPorts(std::getenv("QLIX_VIRTUAL_PORT_DIR"), &ignored))
         ports.push_back({v.path, v.ttyName});
+    WarnIgnored(ignored);
     std::lock_guard<std::mutex> lock(mPortsMutex);
     mPorts = std::move(ports);
     mEnumerationFailed.store(failed);

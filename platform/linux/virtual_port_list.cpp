@@ -54,19 +54,49 @@ std::vector<std::string> EntryNames(const char* dir)
     return names;
 }
 
+void Ignore(std::vector<std::string>* ignored, const std::string& what, const std::string& reason)
+{
+    if (ignored)
+        ignored->push_back(what + ": " + reason);
+}
+
 } // namespace
 
-std::vector<VirtualPort> ListVirtualPorts(const char* dir)
+std::string UntrustedReason(uid_t owner, mode_t mode, uid_t me, bool folder)
+{
+    if (owner != me && owner != 0)
+        return "owned by another user (uid " + std::to_string(owner) + ")";
+    if (mode & S_IWOTH)
+        return "writable by other users";
+    if (folder && (mode & S_IWGRP))
+        return "writable by its group";
+    return {};
+}
+
+std::vector<VirtualPort> ListVirtualPorts(const char* dir, std::vector<std::string>* ignored)
 {
     std::vector<VirtualPort> ports;
     if (!dir || !*dir)
         return ports;
+    const uid_t me = geteuid();
+    struct stat folder {
+    };
+    if (stat(dir, &folder) != 0 || !S_ISDIR(folder.st_mode))
+        return ports;
+    if (const std::string reason = UntrustedReason(folder.st_uid, folder.st_mode, me, true); !reason.empty()) {
+        Ignore(ignored, std::string("simulated port folder ") + dir, reason);
+        return ports;
+    }
     for (const auto& name : EntryNames(dir)) {
         const std::string path = std::string(dir) + "/" + name;
         struct stat st {
         };
         if (stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode) || !IsTtyDevice(st.st_rdev))
             continue;
+        if (const std::string reason = UntrustedReason(st.st_uid, st.st_mode, me, false); !reason.empty()) {
+            Ignore(ignored, "simulated port " + path, "its tty is " + reason);
+            continue;
+        }
         char* resolved = realpath(path.c_str(), nullptr);
         ports.push_back({path, BaseName(resolved ? resolved : path)});
         free(resolved);

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -114,6 +115,68 @@ TEST(SerialEnumeration, ListsModulesByDevicePathThenVirtualPortsByName)
     port.Close();
     port.Enumerate();
     EXPECT_EQ(port.GetPortCount(), int(expected.size())); // rebuilt, not appended
+}
+
+// Simulated ports are used only when the folder and the tty are this user's own: a folder or a tty
+// another user owns or can write is left out with a warning naming it, the rest stays listed.
+TEST(SerialEnumeration, VirtualPortsOfOtherUsersAreIgnoredWithAWarning)
+{
+    const bool root = geteuid() == 0; // only root can hand a file to another user
+    struct Case {
+        const char* what;
+        mode_t folderMode;
+        bool foreignFolder;
+        bool foreignTty;
+        mode_t ttyExtraMode;
+        bool listed;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"own folder and tty", 0700, false, false, 0, true, nullptr},
+        {"group-readable folder", 0750, false, false, 0, true, nullptr},
+        {"folder anyone can write", 0777, false, false, 0, false, "writable by other users"},
+        {"sticky folder anyone can write", 01777, false, false, 0, false, "writable by other users"},
+        {"folder its group can write", 0770, false, false, 0, false, "writable by its group"},
+        {"folder of another user", 0700, true, false, 0, false, "owned by another user"},
+        {"tty of another user", 0700, false, true, 0, false, "owned by another user"},
+        {"tty anyone can write", 0700, false, false, S_IWOTH, false, "writable by other users"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if ((c.foreignFolder || c.foreignTty) && !root)
+            continue;
+        PtyPair pty;
+        VirtualPortDir dir;
+        dir.Link("module", pty.SlavePath());
+        const std::string folder = dir.Path("module").substr(0, dir.Path("module").rfind('/'));
+        ASSERT_EQ(chmod(folder.c_str(), c.folderMode), 0);
+        if (c.foreignFolder) {
+            ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+        }
+        if (c.foreignTty) {
+            ASSERT_EQ(chown(pty.SlavePath().c_str(), 65534, 65534), 0);
+        }
+        struct stat tty {
+        };
+        ASSERT_EQ(stat(pty.SlavePath().c_str(), &tty), 0);
+        ASSERT_EQ(chmod(pty.SlavePath().c_str(), (tty.st_mode & 07777) | c.ttyExtraMode), 0);
+
+        DebugMessages messages;
+        CLinuxSerialIF port(std::make_unique<FixedPortSource>(std::vector<UsbTtyDevice>{}));
+        port.Enumerate();
+        ASSERT_EQ(port.GetPortCount(), c.listed ? 1 : 0);
+        if (c.listed) {
+            EXPECT_EQ(port.GetPortPath(0), dir.Path("module"));
+            EXPECT_TRUE(messages.Get().empty());
+            continue;
+        }
+        const std::string named = c.foreignTty || c.ttyExtraMode ? dir.Path("module") : folder;
+        ASSERT_EQ(messages.Get().size(), 1u);
+        EXPECT_NE(messages.Get()[0].find(named + ": "), std::string::npos) << messages.Get()[0];
+        EXPECT_NE(messages.Get()[0].find(c.warning), std::string::npos) << messages.Get()[0];
+        port.Enumerate();
+        EXPECT_EQ(messages.Get().size(), 1u); // warned once, not on every scan
+    }
 }
 
 TEST(SerialEnumeration, OutOfRangeIndexesAreRefusedWithTheirMessages)

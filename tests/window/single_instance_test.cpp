@@ -12,7 +12,10 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -114,4 +117,64 @@ TEST(SingleInstance, CrashedInstanceDoesNotBlockTheNextStart)
     if (!WaitFinished(next, 10000))
         next.kill();
     WaitFinished(next, 10000);
+}
+
+// Without a usable runtime directory the lock and socket go to a folder of this user's alone:
+// never the shared temporary folder itself, and never a folder of that name that someone else
+// made first (or made open to others, or a link) — those are passed over for the cache folder.
+TEST(SingleInstance, WithoutARuntimeDirectoryTheFolderIsTheUsersOwn)
+{
+    QTemporaryDir other;
+    const QString otherDir = PrivateDir(other, "elsewhere");
+    struct Case {
+        const char* what;
+        std::function<void(const QString& perUser)> prepare;
+        bool perUserUsed;
+    };
+    const Case cases[] = {
+        {"no such folder yet", [](const QString&) {}, true},
+        {"own private folder",
+         [](const QString& p) {
+             QDir().mkdir(p);
+             QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+         },
+         true},
+        {"folder open to everyone",
+         [](const QString& p) {
+             QDir().mkdir(p);
+             ::chmod(QFile::encodeName(p).constData(), 0777);
+         },
+         false},
+        {"link to another folder", [&](const QString& p) { QFile::link(otherDir, p); }, false},
+        {"folder of another user",
+         [](const QString& p) {
+             QDir().mkdir(p);
+             ::chmod(QFile::encodeName(p).constData(), 0700);
+             ASSERT_EQ(::chown(QFile::encodeName(p).constData(), 65534, 65534), 0);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (QString(c.what) == "folder of another user" && geteuid() != 0)
+            continue; // only root can hand a folder to another user
+        QTemporaryDir temp;
+        QTemporaryDir cache;
+        const QString perUser = temp.filePath(QStringLiteral("qlix-setup-%1").arg(geteuid()));
+        c.prepare(perUser);
+        const QString dir = SingleApplication::InstanceDirectory(QString(), temp.path(), cache.path());
+        EXPECT_NE(QDir(dir), QDir(temp.path()));
+        if (c.perUserUsed) {
+            EXPECT_EQ(dir, perUser);
+        } else {
+            EXPECT_TRUE(dir.startsWith(cache.path() + "/")) << dir.toStdString();
+        }
+        struct stat st {
+        };
+        ASSERT_EQ(::lstat(QFile::encodeName(dir).constData(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_uid, geteuid());
+        EXPECT_EQ(st.st_mode & 077, 0u);
+    }
+    EXPECT_EQ(SingleApplication::InstanceDirectory("/run/user/x", "/tmp", "/c"), "/run/user/x");
 }
