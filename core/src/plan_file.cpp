@@ -76,8 +76,33 @@ bool IsBlankRecord(const CsvRecord& record)
     return true;
 }
 
-QString CsvCell(const QString& value)
+// Spreadsheets run a cell that starts with one of these as a formula.
+bool StartsLikeFormula(const QString& value)
 {
+    qsizetype i = 0;
+    while (i < value.size() && value[i] == u'\'')
+        ++i;
+    return i < value.size() && QStringView(u"=+-@\t\r").contains(value[i]);
+}
+
+// A cell that a spreadsheet would run as a formula is written behind an apostrophe, which the
+// spreadsheet shows as text and drops when it saves the cell again. So that this stays exact,
+// a value of apostrophes followed by such a start gets one apostrophe more as well.
+QString GuardFormula(const QString& value)
+{
+    return StartsLikeFormula(value) ? u'\'' + value : value;
+}
+
+// The value of a cell GuardFormula wrote (or a spreadsheet saved): one leading apostrophe before
+// a formula start is dropped; any other cell is its value.
+QString UnguardFormula(const QString& cell)
+{
+    return cell.startsWith(u'\'') && StartsLikeFormula(cell) ? cell.mid(1) : cell;
+}
+
+QString CsvCell(const QString& unguarded)
+{
+    const QString value = GuardFormula(unguarded);
     const bool plain = !value.contains(u',') && !value.contains(u'"') && !value.contains(u'\n') &&
                        !value.contains(u'\r') && !value.contains(u';') && value.trimmed() == value;
     if (plain)
@@ -124,7 +149,14 @@ bool CPlanFile::Load(const QString& path)
         mErrors.append(QStringLiteral("Cannot open file %1: %2.").arg(path, file.errorString()));
         return false;
     }
-    const QByteArray text = file.readAll();
+    // Read no further than the limit: the file may be a device that never ends.
+    const QByteArray text = file.read(kMaxFileBytes + 1);
+    if (text.size() > kMaxFileBytes) {
+        mErrors.append(QStringLiteral("Cannot open file %1: it is larger than %2 KiB, the most a plan may have.")
+                           .arg(path)
+                           .arg(kMaxFileBytes / 1024));
+        return false;
+    }
     return path.endsWith(QLatin1String(".json"), Qt::CaseInsensitive) ? ParseJson(text) : ParseCsv(text);
 }
 
@@ -192,7 +224,7 @@ bool CPlanFile::ParseCsv(const QByteArray& bytes)
         Module module;
         module.line = record.line;
         for (qsizetype i = 0; i < columns.size(); ++i)
-            AddCell(module, columns[i], record.cells[i]);
+            AddCell(module, columns[i], UnguardFormula(record.cells[i]));
         mModules.append(module);
     }
     return Finish();

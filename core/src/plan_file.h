@@ -39,12 +39,14 @@ public:
     };
 
     static constexpr int kMaxNameLength = 63;
+    // The largest plan file read (a rack's plan is a few KiB).
+    static constexpr qint64 kMaxFileBytes = 1024 * 1024;
 
     // The columns (and JSON keys), in the order export writes them.
     static const QStringList& Columns();
 
     // Reads FILE: JSON when its name ends in ".json", CSV otherwise. False with Errors() set when
-    // the file cannot be read or any entry is malformed.
+    // the file cannot be read, is larger than kMaxFileBytes or any entry is malformed.
     bool Load(const QString& path);
     bool ParseCsv(const QByteArray& text);
     bool ParseJson(const QByteArray& text);

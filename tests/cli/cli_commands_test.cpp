@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -206,6 +207,28 @@ TEST_F(CliCommand, InfoAndListShowEverythingInBothModes)
         << listText.out.toStdString();
 }
 
+// A save that cannot be written (no file may grow: the size limit of the process is 0) fails and
+// leaves the file that was there as it was.
+TEST_F(CliCommand, AFailedSaveKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("zarn.ini");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("[DRAVENIK]\n_ipMode=1\n");
+    }
+    QProcess limited;
+    limited.start("sh", {"-c", "trap '' XFSZ; ulimit -f 0; exec \"$0\" \"$@\"", CliPath(), "--serial",
+                         QString::fromStdString(kZarn), "save", path});
+    ASSERT_TRUE(limited.waitForFinished(60000));
+    EXPECT_EQ(limited.exitCode(), 2);
+    EXPECT_TRUE(limited.readAllStandardError().contains("Cannot write file"));
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "[DRAVENIK]\n_ipMode=1\n");
+}
+
 TEST_F(CliCommand, SaveAndRestoreUseTheSettingsFileFormat)
 {
     QTemporaryDir dir;
@@ -376,6 +399,8 @@ TEST_F(CliCommand, UsageErrorsSendNothing)
         {{"--serial", serial, "factory-reset"}, "needs --yes"},
         {{"--serial", serial, "info", "--yes"}, "info does not take --yes"},
         {{"--serial", serial, "restore", "/nonexistent/settings.ini"}, "Cannot open file"},
+        {{"--serial", serial, "restore", "/dev/zero"}, "larger than 1024 KiB"},
+        {{"apply", "/dev/zero"}, "larger than 1024 KiB"},
         {{"--serial", serial, "save", "/nonexistent-dir/settings.ini"}, "not writable"},
         {{"--serial", serial, "update", "/nonexistent/fw.ylos", "--yes"}, "Could not open firmware file"},
         {{"--serial", serial, "update", "--all", "/nonexistent/fw.ylos"}, "does not take --port or --serial"},

@@ -39,6 +39,43 @@ TEST(PlanFile, WhatExportWritesReadsBackTheSameInBothFormats)
     }
 }
 
+// A name a spreadsheet would run as a formula is exported behind an apostrophe (as spreadsheets
+// expect for text), and reads back as the same name; a name with an apostrophe of its own too.
+TEST(PlanFile, FormulaLikeNamesAreExportedAsTextAndReadBackUnchanged)
+{
+    struct Case {
+        QString name;
+        QString cell; // the name's cell as exported (after CSV quoting)
+    };
+    const Case cases[] = {
+        {"=HYPERLINK(\"http://x\";\"y\")", "\"'=HYPERLINK(\"\"http://x\"\";\"\"y\"\")\""},
+        {"+1", "'+1"},
+        {"-2+3", "'-2+3"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\tTab", "'\tTab"},
+        {"\rCR", "\"'\rCR\""},
+        {"'=already", "''=already"},
+        {"'plain", "'plain"},
+        {"A=B-C", "A=B-C"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        CPlanFile::Module module;
+        module.serial = "1";
+        module.name = c.name;
+        const QByteArray csv = CPlanFile::ToCsv({module});
+        EXPECT_TRUE(csv.contains("\n1," + c.cell.toUtf8() + ",")) << csv.toStdString();
+        CPlanFile plan;
+        ASSERT_TRUE(plan.ParseCsv(csv)) << plan.Errors().join('\n').toStdString();
+        ASSERT_EQ(plan.Modules().size(), 1);
+        EXPECT_EQ(plan.Modules()[0].name, c.name);
+    }
+    // As a spreadsheet saves the cell again: the apostrophe kept, quotes only where needed.
+    CPlanFile saved;
+    ASSERT_TRUE(saved.ParseCsv("serial;name\r\n1;'=1+2\r\n"));
+    EXPECT_EQ(saved.Modules()[0].name, "=1+2");
+}
+
 TEST(PlanFile, ReadsWhatSpreadsheetsWrite)
 {
     // Byte-order mark, semicolons, CRLF, capitals, blank lines, columns in any order or left out.

@@ -13,7 +13,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSettings>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -111,6 +113,11 @@ int CCliCommands::CheckSaveFile()
     return eExitOk;
 }
 
+namespace {
+// The largest settings file restored (one module's settings are well under 1 KiB).
+constexpr qint64 kMaxSettingsFileBytes = 1024 * 1024;
+} // namespace
+
 int CCliCommands::CheckRestoreFile()
 {
     if (mOptions.args.size() != 1 || mOptions.args.first().isEmpty())
@@ -118,6 +125,11 @@ int CCliCommands::CheckRestoreFile()
     QFile file(mOptions.args.first());
     if (QFileInfo(file).isDir() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
         return Usage(QStringLiteral("Cannot open file %1: %2.").arg(file.fileName(), file.errorString()));
+    // Read no further than the limit: the file may be a device that never ends.
+    if (file.read(kMaxSettingsFileBytes + 1).size() > kMaxSettingsFileBytes)
+        return Usage(QStringLiteral("Cannot open file %1: it is larger than %2 KiB, the most a settings file may have.")
+                         .arg(file.fileName())
+                         .arg(kMaxSettingsFileBytes / 1024));
     return eExitOk;
 }
 
@@ -196,7 +208,8 @@ int CCliCommands::SetName()
     QString stored;
     if (int result = Engine()->GetSystemName(stored))
         return ModuleFailed(QStringLiteral("Could not read the system name back"), result);
-    return Succeed(QStringLiteral("System name: %1").arg(stored), {{"systemName", stored}});
+    return Succeed(QStringLiteral("System name: %1").arg(CCliOutput::EscapeModuleText(stored)),
+                   {{"systemName", stored}});
 }
 
 int CCliCommands::Net()
@@ -281,19 +294,25 @@ int CCliCommands::Save()
 {
     const QString path = mOptions.args.first();
     const std::unique_ptr<CQlix> model = CModuleReader(Engine()).ReadModel();
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return Usage(QStringLiteral("Cannot open file %1: %2.").arg(path, file.errorString()));
+    // The settings are made in a scratch file, then replace the chosen file in one step once they
+    // are complete: a failure leaves an existing file as it was.
+    QTemporaryDir scratch;
+    const QString scratchPath = scratch.filePath(QStringLiteral("settings.ini"));
     {
-        QSettings settings(path, QSettings::IniFormat);
+        QSettings settings(scratchPath, QSettings::IniFormat);
         settings.beginGroup(TypeName());
         model->SaveSettings(&settings);
         settings.endGroup();
         settings.sync();
-        if (settings.status() != QSettings::NoError)
+        if (!scratch.isValid() || settings.status() != QSettings::NoError)
             return mOutput.Fail(eExitUsage, QStringLiteral("Cannot write file %1.").arg(path));
     }
-    file.close();
+    QFile written(scratchPath);
+    if (!written.open(QIODevice::ReadOnly))
+        return mOutput.Fail(eExitUsage, QStringLiteral("Cannot write file %1: %2.").arg(path, written.errorString()));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(written.readAll()) < 0 || !file.commit())
+        return mOutput.Fail(eExitUsage, QStringLiteral("Cannot write file %1: %2.").arg(path, file.errorString()));
     return Succeed(QStringLiteral("Settings of %1 saved to %2").arg(TypeName(), path),
                    {{"file", path}, {"group", TypeName()}});
 }

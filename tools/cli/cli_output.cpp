@@ -11,6 +11,19 @@ void CCliOutput::Write(FILE* stream, const QByteArray& bytes)
     std::fflush(stream);
 }
 
+namespace {
+
+// Characters that change how the rest of a line is shown without being visible themselves: the
+// bidirectional marks, embeddings, overrides and isolates, and the Unicode line and paragraph
+// separators. Such a character in a module's name could make a line read as something else.
+bool IsLayoutFormat(char16_t code)
+{
+    return code == 0x061c || code == 0x200e || code == 0x200f || (code >= 0x2028 && code <= 0x202e) ||
+           (code >= 0x2066 && code <= 0x2069);
+}
+
+} // namespace
+
 QString CCliOutput::Escape(const QString& text, bool keepLayout)
 {
     QString escaped;
@@ -23,6 +36,8 @@ QString CCliOutput::Escape(const QString& text, bool keepLayout)
             escaped += c;
         else if (control)
             escaped += QStringLiteral("\\x%1").arg(int(code), 2, 16, QLatin1Char('0'));
+        else if (IsLayoutFormat(code))
+            escaped += QStringLiteral("\\u%1").arg(int(code), 4, 16, QLatin1Char('0'));
         else if (!keepLayout && code == u'\\')
             escaped += QStringLiteral("\\\\");
         else

@@ -15,11 +15,13 @@ public:
 
     bool IsJson() const { return mJson; }
 
-    // A text read from a module, safe to print on a terminal: control characters (C0, DEL, C1)
-    // and the backslash are written as \xNN and \\, so that a module text can neither drive
-    // the terminal nor break a line or a column of qlixctl's output.
+    // A text read from a module or a file, safe to print on a terminal: control characters (C0,
+    // DEL, C1) and the backslash are written as \xNN and \\, bidirectional controls and the
+    // Unicode line separators as \uNNNN, so that such a text can neither drive the terminal nor
+    // break or reorder a line or a column of qlixctl's output.
     static QString EscapeModuleText(const QString& text);
-    // The same for a whole output line, keeping its line breaks and tabs (and backslashes).
+    // The same for a whole output line, keeping its line breaks and tabs (and backslashes). Texts
+    // from a module or a file inside the line go through EscapeModuleText first.
     static QString EscapeLine(const QString& text);
 
     // Human text on standard output (ignored in JSON mode).

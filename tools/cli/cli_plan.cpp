@@ -22,10 +22,17 @@ QJsonArray ToArray(const QStringList& texts)
     return array;
 }
 
+// A value of a module or of the plan file, escaped for the terminal.
 QString Quoted(const QString& setting, const QString& value)
 {
-    return setting == QLatin1String("name") ? QStringLiteral("\"%1\"").arg(value)
-                                            : (value.isEmpty() ? QStringLiteral("(empty)") : value);
+    const QString shown = CCliOutput::EscapeModuleText(value);
+    return setting == QLatin1String("name") ? QStringLiteral("\"%1\"").arg(shown)
+                                            : (value.isEmpty() ? QStringLiteral("(empty)") : shown);
+}
+
+QString Shown(const QString& text)
+{
+    return CCliOutput::EscapeModuleText(text);
 }
 
 } // namespace
@@ -80,7 +87,8 @@ CCliPlan::Modules CCliPlan::ReadAttached()
     for (const auto& module : modules) {
         if (!module->IsRead())
             mOutput.Diagnostic(QStringLiteral("qlixctl: %1 (%2): %3")
-                                   .arg(module->Found().serial, module->Found().path, module->Error()));
+                                   .arg(Shown(module->Found().serial), Shown(module->Found().path),
+                                        Shown(module->Error())));
     }
     return modules;
 }
@@ -129,7 +137,7 @@ int CCliPlan::Apply()
         return code;
     if (!mPlan.Load(mPath)) {
         for (const QString& error : mPlan.Errors())
-            mOutput.Diagnostic(QStringLiteral("qlixctl: %1: %2").arg(mPath, error));
+            mOutput.Diagnostic(QStringLiteral("qlixctl: %1: %2").arg(mPath, Shown(error)));
         return mOutput.Fail(eExitUsage, QStringLiteral("%1 is not a valid plan; nothing was sent").arg(mPath),
                             {{"errors", ToArray(mPlan.Errors())}});
     }
@@ -159,13 +167,13 @@ int CCliPlan::CheckAgainstAttached(const Modules& attached)
     const bool passed = check.Run();
     mWarnings = check.Warnings();
     for (const QString& warning : mWarnings)
-        mOutput.Diagnostic(QStringLiteral("qlixctl: warning: %1").arg(warning));
+        mOutput.Diagnostic(QStringLiteral("qlixctl: warning: %1").arg(Shown(warning)));
     if (passed)
         return eExitOk;
     for (const auto& module : attached)
         module->Disconnect();
     for (const QString& error : check.Errors())
-        mOutput.Diagnostic(QStringLiteral("qlixctl: %1: %2").arg(mPath, error));
+        mOutput.Diagnostic(QStringLiteral("qlixctl: %1: %2").arg(mPath, Shown(error)));
     return mOutput.Fail(eExitUsage, QStringLiteral("%1 does not fit the attached modules; nothing was sent").arg(mPath),
                         {{"errors", ToArray(check.Errors())}, {"warnings", ToArray(mWarnings)}});
 }
@@ -178,7 +186,7 @@ void CCliPlan::ShowDifferences(const Modules& attached)
             continue;
         const QList<CPlanModule::Difference> differences = module->Differences(*planned);
         const QString title =
-            QStringLiteral("%1 (%2, %3)").arg(planned->serial, module->TypeName(), module->Found().path);
+            QStringLiteral("%1 (%2, %3)").arg(Shown(planned->serial), module->TypeName(), Shown(module->Found().path));
         if (differences.isEmpty()) {
             mOutput.Text(title + QStringLiteral(": as planned"));
             continue;
@@ -186,7 +194,7 @@ void CCliPlan::ShowDifferences(const Modules& attached)
         mOutput.Text(title + u':');
         for (const CPlanModule::Difference& difference : differences)
             mOutput.Text(QStringLiteral("  %1: %2 -> %3")
-                             .arg(difference.setting, Quoted(difference.setting, difference.current),
+                             .arg(Shown(difference.setting), Quoted(difference.setting, difference.current),
                                   Quoted(difference.setting, difference.planned)));
     }
 }
@@ -255,7 +263,8 @@ int CCliPlan::Report(const Modules& attached, bool applied)
         if (code == eExitModuleFailed || (code == eExitNoModule && exitCode == eExitOk))
             exitCode = code;
         records.append(record);
-        lines.append(QStringLiteral("%1\t%2\t%3").arg(record["serial"].toString(), record["status"].toString(), text));
+        lines.append(QStringLiteral("%1\t%2\t%3")
+                         .arg(Shown(record["serial"].toString()), record["status"].toString(), Shown(text)));
     };
     const auto unreadable = [&](const QString& serial) {
         return std::any_of(attached.begin(), attached.end(),
@@ -274,7 +283,7 @@ int CCliPlan::Report(const Modules& attached, bool applied)
                                {"status", "failed"},
                                {"failed", QJsonArray{QJsonObject{{"setting", "module"}, {"error", module->Error()}}}}};
             records.append(record);
-            lines.append(QStringLiteral("%1\tfailed\t%2").arg(module->Found().serial, module->Error()));
+            lines.append(QStringLiteral("%1\tfailed\t%2").arg(Shown(module->Found().serial), Shown(module->Error())));
             if (planned)
                 exitCode = eExitModuleFailed;
         } else if (FindPlanned(module->State().serial) == nullptr) {

@@ -93,11 +93,11 @@ void CCliUpdate::Report(const Outcome& outcome)
     if (outcome.succeeded)
         return;
     QString line = QStringLiteral("qlixctl: update of %1 failed: result %2 (%3)")
-                       .arg(outcome.serial)
+                       .arg(CCliOutput::EscapeModuleText(outcome.serial))
                        .arg(outcome.result)
-                       .arg(outcome.resultText);
+                       .arg(CCliOutput::EscapeModuleText(outcome.resultText));
     if (!outcome.cause.isEmpty())
-        line += QStringLiteral("; ") + outcome.cause;
+        line += QStringLiteral("; ") + CCliOutput::EscapeModuleText(outcome.cause);
     mOutput.Diagnostic(line);
     if (outcome.stillLocked)
         mOutput.Diagnostic(QStringLiteral("qlixctl: ") + CUpdateSequence::StillLockedText());
@@ -118,7 +118,7 @@ int CCliUpdate::UpdateOne(const QList<CModuleLink::Found>& found, const QList<CM
     display.Stop();
     Report(outcome);
     if (outcome.succeeded && !outcome.firmware.isEmpty())
-        mOutput.Text(QStringLiteral("Firmware now %1").arg(outcome.firmware));
+        mOutput.Text(QStringLiteral("Firmware now %1").arg(CCliOutput::EscapeModuleText(outcome.firmware)));
     return outcome.succeeded ? eExitOk : eExitModuleFailed;
 }
 
@@ -158,7 +158,8 @@ void CCliUpdate::Summary(const QList<Outcome>& outcomes)
     mOutput.Text(QStringLiteral("SERIAL\tPORT\tRESULT\tTEXT\tFIRMWARE"));
     for (const Outcome& outcome : outcomes)
         mOutput.Text(QStringLiteral("%1\t%2\t%3\t%4\t%5")
-                         .arg(outcome.serial, outcome.path)
+                         .arg(CCliOutput::EscapeModuleText(outcome.serial), CCliOutput::EscapeModuleText(outcome.path))
                          .arg(outcome.result)
-                         .arg(outcome.resultText, outcome.firmware.isEmpty() ? "-" : outcome.firmware));
+                         .arg(CCliOutput::EscapeModuleText(outcome.resultText),
+                              outcome.firmware.isEmpty() ? "-" : CCliOutput::EscapeModuleText(outcome.firmware)));
 }

@@ -17,10 +17,11 @@
 
 namespace {
 
-// Diagnostics reach standard error as bare lines.
+// Diagnostics reach standard error as bare lines; they may quote file and module texts, which
+// are escaped like every other output line.
 void MessageHandler(QtMsgType, const QMessageLogContext&, const QString& message)
 {
-    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    std::fprintf(stderr, "%s\n", CCliOutput::EscapeLine(message).toLocal8Bit().constData());
 }
 
 // The module link's diagnostics (the program's debug and info categories) only with --verbose;
