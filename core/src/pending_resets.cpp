@@ -88,7 +88,7 @@ QList<CPendingResets::Entry> CPendingResets::ReadUnlocked() const
 bool CPendingResets::Modify(const std::function<void(QList<Entry>&)>& change) const
 {
     std::lock_guard guard(gFileMutex);
-    if (!QDir().mkpath(QFileInfo(mPath).absolutePath()))
+    if (!CUpdateHistory::MakePrivateFolder(QFileInfo(mPath).absolutePath()))
         return false;
     QLockFile lock(mPath + QStringLiteral(".lock"));
     if (!lock.tryLock(kLockWaitMs)) {
@@ -98,7 +98,8 @@ bool CPendingResets::Modify(const std::function<void(QList<Entry>&)>& change) co
     QList<Entry> entries = ReadUnlocked();
     change(entries);
     QSaveFile file(mPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(Serialize(entries)) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        file.write(Serialize(entries)) < 0 || !file.commit()) {
         qCWarning(lcUpdate).noquote() << QStringLiteral("Could not write %1: %2").arg(mPath, file.errorString());
         return false;
     }

@@ -9,6 +9,12 @@
 // $XDG_STATE_HOME/qlix-setup/history.jsonl (~/.local/state/... when the variable is unset or not
 // absolute). Writing never throws and never blocks on another writer for long; a failure is only
 // reported, since an update never fails because of its log.
+//
+// The folder and the file are the user's alone (0700, 0600). Every entry starts on a line of its
+// own, even after a last line a crashed writer left unfinished. The file is kept bounded: once it
+// grows past kMaxBytes, the oldest entries are dropped until about kKeptBytes remain. The result is
+// stored as its code and its English text, whatever the writer's language; ShownResultText() gives
+// it in the reader's.
 class CUpdateHistory
 {
 public:
@@ -21,13 +27,20 @@ public:
         QString imageFile; // file name without folders
         QString imageSha256;
         int result = 0;
-        QString resultText;
+        QString resultText; // English
         qint64 durationMs = 0;
 
         QJsonObject ToJson() const;
     };
 
+    static constexpr qint64 kMaxBytes = 1024 * 1024;
+    static constexpr qint64 kKeptBytes = 512 * 1024;
+    // A longer line is no entry (an entry is well under 1 KiB).
+    static constexpr qint64 kMaxLineBytes = 64 * 1024;
+
     static QString DefaultPath();
+    // Creates the folder (and its parents) when missing and makes it the user's alone.
+    static bool MakePrivateFolder(const QString& dir);
 
     explicit CUpdateHistory(const QString& path = DefaultPath()) : mPath(path) {}
     const QString& Path() const { return mPath; }
@@ -35,12 +48,24 @@ public:
     // Appends one line; false (with a warning logged) when the file cannot be written.
     bool Append(const Entry& entry) const;
     // Every well-formed line, oldest first; with a serial number only that module's. Lines that
-    // are not JSON objects are skipped. A missing file is an empty history.
+    // are not JSON objects are skipped, as are lines over kMaxLineBytes; an entry after an
+    // unfinished one on the same line is still found. Read line by line, at most kMaxEntries
+    // (the newest). A missing file is an empty history.
     QList<QJsonObject> Read(const QString& serial = QString()) const;
+    static constexpr qsizetype kMaxEntries = 10000;
+
+    // Parses one line of the file: the entry, or an empty object when the line holds none.
+    static QJsonObject ParseLine(const QByteArray& line);
+    // An entry's result in the reader's language (its stored English text translated where a
+    // translation is loaded).
+    static QString ShownResultText(const QJsonObject& entry);
 
     // SHA-256 of the file's bytes in lower-case hex; empty when it cannot be read.
     static QString FileSha256(const QString& path);
 
 private:
+    bool AppendLocked(const QByteArray& line) const;
+    void RotateLocked() const;
+
     QString mPath;
 };

@@ -35,6 +35,6 @@ bool CUpdateHistoryRecorder::Finish(CCmdEngine* engine, const QString& imageFile
     mEntry.imageFile = QFileInfo(imageFile).fileName();
     mEntry.imageSha256 = imageFile.isEmpty() ? QString() : CUpdateHistory::FileSha256(imageFile);
     mEntry.result = result;
-    mEntry.resultText = CUpdateSequence::UpdateResultText(result);
+    mEntry.resultText = CUpdateSequence::UpdateResultText(result, true);
     return mHistory.Append(mEntry);
 }

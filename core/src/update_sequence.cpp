@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
+
 namespace {
 
 // Translation contexts: the classes that produce the texts in the window.
@@ -82,8 +84,11 @@ int CUpdateSequence::WriteState(int state)
     return mEngine->SetUpdateState(state);
 }
 
-QString CUpdateSequence::UpdateResultText(int result)
+QString CUpdateSequence::UpdateResultText(int result, bool english)
 {
+    const auto Tr = [english](const char* context, const char* text) {
+        return english ? QString::fromLatin1(text) : QCoreApplication::translate(context, text);
+    };
     switch (result) {
     case eUpdateSucceeded:
         return Tr(kWindow, "Update succeeded");
@@ -412,7 +417,7 @@ bool CUpdateSequence::Commit()
             Fail(eUpdateCommitFailed);
             return false;
         }
-        mEngine->SetProgress(float(percent) / 100.0f);
+        mEngine->SetProgress(float(std::min(percent, 100u)) / 100.0f);
     }
     if (!ModuleState::CommitDone(state)) {
         Message(kFirmware, "Firmware update FAILED!");

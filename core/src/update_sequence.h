@@ -70,7 +70,8 @@ public:
     // Where the put-backs still to do are kept (the user's state file unless a test moves it).
     void SetPendingResetsPath(const QString& path);
 
-    static QString UpdateResultText(int result);
+    // The result's text in the program's language, or in English (as the update history keeps it).
+    static QString UpdateResultText(int result, bool english = false);
 
     // connectedSerialNumber: the serial number the front end knows for the connected module, if
     // any; it identifies the module for a deferred reset until Begin() has read it itself.

@@ -13,8 +13,10 @@ namespace {
 QString Cell(const QJsonObject& entry, const char* key)
 {
     const QJsonValue value = entry.value(QLatin1String(key));
-    const QString text = value.isDouble() ? QString::number(value.toInteger()) : value.toString();
-    return text.isEmpty() ? QStringLiteral("-") : text;
+    QString text = value.isDouble() ? QString::number(value.toInteger()) : value.toString();
+    if (qstrcmp(key, "resultText") == 0)
+        text = CUpdateHistory::ShownResultText(entry);
+    return text.isEmpty() ? QStringLiteral("-") : CCliOutput::EscapeModuleText(text);
 }
 
 } // namespace
