@@ -61,7 +61,11 @@ public:
     CCommProtocol& GetProtocol() { return mProtocol; }
 
     // CProgressIF
-    void SetProgress(float fraction) override { mProgress.store(fraction); }
+    // Kept within 0 to 1 whatever a module reports (NaN counts as 0).
+    void SetProgress(float fraction) override
+    {
+        mProgress.store(fraction >= 1.0f ? 1.0f : (fraction > 0.0f ? fraction : 0.0f));
+    }
     float GetProgress() override { return mProgress.load(); }
 
     // Holds off every other thread's transactions while the returned lock lives. Recursive: the

@@ -16,9 +16,10 @@ constexpr size_t kNameBufferSize = 1024;
 
 void ReportProgress(CProgressIF* progress, const KermitStatus& status)
 {
-    if (progress == nullptr || status.filesize == 0)
+    if (progress == nullptr || status.filesize <= 0)
         return;
-    progress->SetProgress(static_cast<float>(status.bytesSoFar) / static_cast<float>(status.filesize));
+    progress->SetProgress(
+        static_cast<float>(static_cast<double>(status.bytesSoFar) / static_cast<double>(status.filesize)));
 }
 
 } // namespace

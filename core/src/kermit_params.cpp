@@ -129,7 +129,7 @@ int sattr(KermitContext* k, KermitStatus* status)
     p[n++] = 'B';
     p[n++] = '8';
     if (size >= 0) {
-        status->filesize = static_cast<int32_t>(size);
+        status->filesize = static_cast<int64_t>(size);
         char digits[24];
         const int len = std::snprintf(digits, sizeof digits, "%ld", size);
         if (n + len < kAttrLimit) {

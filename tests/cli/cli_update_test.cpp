@@ -99,6 +99,26 @@ TEST_F(CliUpdate, SingleModuleInTextAndJson)
     EXPECT_EQ(mSim->GetParam("30000001", "fw"), "3.1.0");
 }
 
+// A module that reports the largest possible commit progress while it commits: the progress shown
+// stays within 0 to 100 and reads as complete, the update succeeds.
+TEST_F(CliUpdate, AnOutOfRangeCommitProgressIsBounded)
+{
+    Start({"type=ZORLINK,serial=30000009,fw=2.1.0,commit=huge,verifyms=300,commitms=2500,rebootms=1500"});
+    const CliRun json = RunCli({"--json", "update", mImage, "--yes"});
+    ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+    QList<int> commitPercents;
+    for (const QJsonObject& line : json.Lines()) {
+        if (line["event"] != "progress")
+            continue;
+        EXPECT_GE(line["percent"].toInt(-1), 0);
+        EXPECT_LE(line["percent"].toInt(101), 100);
+        if (line["phase"] == "commit")
+            commitPercents.append(line["percent"].toInt());
+    }
+    EXPECT_TRUE(commitPercents.contains(100)) << json.out.toStdString();
+    EXPECT_EQ(mSim->GetParam("30000009", "fw"), "3.0.0");
+}
+
 // A failed update returns 1 with the result text and leaves the module's update state put back by
 // the sequence's cleanup (state 0), also when a command of the sequence was refused while the
 // module stayed connected.

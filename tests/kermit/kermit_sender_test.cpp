@@ -19,6 +19,7 @@
 #include <memory>
 #include <numeric>
 #include <set>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -165,6 +166,39 @@ TEST(KermitSender, AttributesCarryTypeLengthAndDateAndDriveProgress)
     EXPECT_FLOAT_EQ(progress.mValues.back(), 1.0f);
     for (size_t i = 1; i < progress.mValues.size(); ++i)
         EXPECT_GE(progress.mValues[i], progress.mValues[i - 1]);
+}
+
+// A file over 2 GiB (sparse here): the attribute packet carries its whole length and progress
+// stays a fraction from 0 to 1. The module ends the transfer after a few data packets.
+TEST(KermitSender, FilesOver2GiBKeepTheirLengthAndProgress)
+{
+    CTempDir dir;
+    const std::string name = dir.Write("big.bin", "");
+    const long long size = 3LL * 1024 * 1024 * 1024 + 5;
+    ASSERT_EQ(truncate(name.c_str(), off_t(size)), 0);
+    CScriptedModule module(kModuleParams);
+    int dataPackets = 0;
+    module.SetResponder([&](CScriptedModule& m, const ModulePacket& p) {
+        if (p.type != 'D' || ++dataPackets < 3)
+            return false;
+        m.SendPacket('E', p.seq, "enough", m.CheckType());
+        return true;
+    });
+    CRecordingProgress progress;
+    auto k = std::make_unique<KermitContext>();
+    KermitStatus status{};
+    char* files[] = {const_cast<char*>(name.c_str()), nullptr};
+    ASSERT_EQ(KermitInit(k.get(), &status, files, &module), 0);
+    EXPECT_FALSE(KermitRunTransfer(k.get(), &status, &progress));
+    k->io.closefile(k.get(), 0, 1);
+    EXPECT_EQ(status.filesize, size);
+    EXPECT_EQ(module.Packets().at(2).data.substr(4, 12), "1*" + std::to_string(size));
+    ASSERT_FALSE(progress.mValues.empty());
+    for (const float value : progress.mValues) {
+        EXPECT_GE(value, 0.0f);
+        EXPECT_LT(value, 0.001f);
+    }
+    EXPECT_GT(progress.mValues.back(), 0.0f);
 }
 
 TEST(KermitSender, WithoutAttributesNoProgressIsReported)

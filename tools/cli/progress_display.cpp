@@ -84,7 +84,9 @@ void CProgressDisplay::Message(const QString& serial, const QString& text)
         return;
     std::lock_guard<std::mutex> lock(mMutex);
     ClearBarLocked();
-    mOutput.Text(mPrefixSerial ? QStringLiteral("[%1] %2").arg(serial, text) : text);
+    // One message is one line: a module text inside it cannot start another.
+    const QString shown = CCliOutput::EscapeModuleText(text);
+    mOutput.Text(mPrefixSerial ? QStringLiteral("[%1] %2").arg(CCliOutput::EscapeModuleText(serial), shown) : shown);
     DrawBarLocked();
 }
 
@@ -117,7 +119,9 @@ void CProgressDisplay::SampleLocked()
         if (entry.mode != 2 || !entry.engine->IsConnected())
             continue;
         const float fraction = entry.engine->GetProgress();
-        const int percent = std::clamp(int(std::floor(fraction * 100.0f)), 0, 100);
+        // Bounded before the conversion (NaN counts as 0): a value out of range would not convert.
+        const double bounded = fraction >= 1.0f ? 1.0 : (fraction > 0.0f ? double(fraction) : 0.0);
+        const int percent = int(std::floor(bounded * 100.0));
         if (percent <= entry.percent)
             continue;
         entry.percent = percent;
@@ -138,9 +142,10 @@ void CProgressDisplay::ShowLocked(const Entry& entry)
                                      {"percent", entry.percent}});
         return;
     }
-    mOutput.Diagnostic(QStringLiteral("%1%2 %3%")
-                           .arg(mPrefixSerial ? entry.serial + ": " : QString(), PhaseName(entry.phase))
-                           .arg(entry.percent));
+    mOutput.Diagnostic(
+        QStringLiteral("%1%2 %3%")
+            .arg(mPrefixSerial ? CCliOutput::EscapeModuleText(entry.serial) + ": " : QString(), PhaseName(entry.phase))
+            .arg(entry.percent));
 }
 
 void CProgressDisplay::DrawBarLocked()
@@ -151,7 +156,7 @@ void CProgressDisplay::DrawBarLocked()
     for (const Entry& entry : mEntries) {
         if (entry.mode != 2)
             continue;
-        const QString prefix = mPrefixSerial ? entry.serial + " " : QString();
+        const QString prefix = mPrefixSerial ? CCliOutput::EscapeModuleText(entry.serial) + " " : QString();
         // Nothing to measure while the module reboots.
         if (entry.phase > 2) {
             parts.append(prefix + PhaseName(entry.phase) + QStringLiteral("..."));

@@ -124,7 +124,7 @@ const std::map<std::string, Setter>& Setters()
          }},
         {"commit", [](ModuleSpec& s, const std::string& v) {
              s.commit = v;
-             return v == "ok" || v == "fail" || v == "stuck0" || v == "stuck1";
+             return v == "ok" || v == "fail" || v == "stuck0" || v == "stuck1" || v == "huge";
          }},
         {"noreturn", [](ModuleSpec& s, const std::string& v) { return ToBool(v, &s.noReturn); }},
         {"unplug", [](ModuleSpec& s, const std::string& v) {

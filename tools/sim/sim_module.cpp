@@ -627,7 +627,8 @@ void SimModule::TickUpdate(int64_t nowMs)
         uint32_t progress = uint32_t(std::min<int64_t>(100, elapsed * 100 / std::max(1, mSpec.commitMs)));
         if (mSpec.commit == "stuck1")
             progress = std::min<uint32_t>(progress, 50);
-        SetNumber(kCommitProgress, progress, nowMs);
+        // A module that reports nonsense while it commits: the largest value the parameter holds.
+        SetNumber(kCommitProgress, mSpec.commit == "huge" && progress < 100 ? UINT32_MAX : progress, nowMs);
         if (mSpec.commit == "fail" && progress >= 50) {
             SetNumber(kCommitState, SimState::kCommitFailed, nowMs);
             mCommitStartedAt = -1;
