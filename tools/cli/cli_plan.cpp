@@ -86,9 +86,9 @@ CCliPlan::Modules CCliPlan::ReadAttached()
     ForEachAtOnce(modules, [](CPlanModule& module) { module.ConnectAndRead(); });
     for (const auto& module : modules) {
         if (!module->IsRead())
-            mOutput.Diagnostic(QStringLiteral("qlixctl: %1 (%2): %3")
-                                   .arg(Shown(module->Found().serial), Shown(module->Found().path),
-                                        Shown(module->Error())));
+            mOutput.Diagnostic(
+                QStringLiteral("qlixctl: %1 (%2): %3")
+                    .arg(Shown(module->Found().serial), Shown(module->Found().path), Shown(module->Error())));
     }
     return modules;
 }

@@ -53,8 +53,11 @@ bool CCliUpdateListener::Confirm(const QString& title, const QString& message)
 {
     if (mAssumeYes)
         return true;
-    const QString answer =
-        mDisplay.Ask(QStringLiteral("[%1] %2\n%3\nConfirm? [y/N] ").arg(CCliOutput::EscapeModuleText(mSerial), title, message)).trimmed().toLower();
+    const QString answer = mDisplay
+                               .Ask(QStringLiteral("[%1] %2\n%3\nConfirm? [y/N] ")
+                                        .arg(CCliOutput::EscapeModuleText(mSerial), title, message))
+                               .trimmed()
+                               .toLower();
     return answer == QLatin1String("y") || answer == QLatin1String("yes");
 }
 
