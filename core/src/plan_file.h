@@ -38,6 +38,7 @@ public:
         QString webAuth; // "", "on" or "off"
     };
 
+    // The longest new system name; a module may hold a longer one, which a plan may keep.
     static constexpr int kMaxNameLength = 63;
 
     // The columns (and JSON keys), in the order export writes them.
