@@ -49,7 +49,12 @@ bool CSettingsFileCheck::Check(const QString& path)
         return false;
     }
     QSettings settings(path, QSettings::IniFormat);
-    if (settings.status() != QSettings::NoError || !CheckType(settings.childGroups()))
+    if (settings.status() != QSettings::NoError) {
+        mKind = Kind::NotSettingsFile;
+        mErrors.append(Tr("%1 is not a settings file.").arg(path));
+        return false;
+    }
+    if (!CheckType(settings.childGroups()))
         return false;
     settings.beginGroup(mTypeName);
     CheckKeys(settings.allKeys());

@@ -437,6 +437,7 @@ TEST_F(CliCommand, RestoreChecksTheWholeFileFirst)
          {"_ipAddress", "192.168.4.300"}},
         {"another module type", "[ZORLINK]\n_ipMode=1\n", {"no settings for a ZARN-HDMI module", "Zor-Link"}},
         {"not a settings file", "serial,name\n123,Desk\n", {"is not a settings file"}},
+        {"a settings file that does not parse", "\n[\nF", {"is not a settings file"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
