@@ -2,6 +2,7 @@
 // another program holds, and commands on different modules running side by side.
 
 #include "cli_runner.h"
+#include "module_link.h"
 #include "sim_fixture.h"
 #include "ylos_image.h"
 
@@ -98,6 +99,32 @@ QString WritePlan(const QTemporaryDir& dir, const QByteArray& text)
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
         return QString();
     return path;
+}
+
+// Which ports a command for one serial number opens: those named after it and those named after
+// none; every port when none is named after it (a module whose port name says nothing of it).
+TEST(CliRackPorts, OnlyPortsThatMayCarryTheSerialNumberAreOpened)
+{
+    const auto ports = [](const QStringList& names) {
+        QList<CModuleLink::Port> list;
+        for (int i = 0; i < names.size(); ++i)
+            list.append({i, QStringLiteral("/dev/ttyACM%1").arg(i), names[i]});
+        return list;
+    };
+    const struct {
+        const char* name;
+        QStringList namedSerials; // per port, "" for a port named after none
+        QList<int> opened;
+    } cases[] = {
+        {"named port and an unnamed one", {"7", "", "8"}, {0, 1}},
+        {"attached twice", {"8", "7", "7"}, {1, 2}},
+        {"no port named after it", {"8", "", "9"}, {0, 1, 2}},
+        {"no ports", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CModuleLink::PortsFor(ports(c.namedSerials), QStringLiteral("7")), c.opened);
+    }
 }
 
 // Two unprogrammed modules reporting one serial number, and two others.
