@@ -2,6 +2,7 @@
 #include "main_window.h"
 
 #include "confirm_box.h"
+#include "plan_file.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -36,6 +37,14 @@ void MainWindow::QlixInfoSetPushButtonChanged(QPushButton* button, QLineEdit* na
                 nameLineEdit->setText(moduleName);
                 step = NameStep::Show;
             }
+        } else if (nameLineEdit->text().size() > CPlanFile::kMaxNameLength) {
+            // Only a module's own longer name reaches the field unedited: it is left as it is.
+            if (mCmdEngine->GetSystemName(moduleName) == 0 && moduleName == nameLineEdit->text())
+                step = NameStep::Show;
+            else
+                PostAppStatusMessage(tr("The system name has %1 characters, at most %2 are allowed.")
+                                         .arg(nameLineEdit->text().size())
+                                         .arg(CPlanFile::kMaxNameLength));
         } else {
             mDeviceNamePref = nameLineEdit->text();
             if (mCmdEngine->IsConnected()) {

@@ -4,6 +4,7 @@
 
 #include "app_if.h"
 #include "module_type.h"
+#include "plan_file.h"
 #include "qlix.h"
 #include "qlix_ip.h"
 
@@ -19,6 +20,19 @@ void SetTextAtStart(QLineEdit* edit, const QString& text)
 {
     edit->setText(text);
     edit->setCursorPosition(0);
+}
+
+// The module's name in full: a name longer than a new one may be keeps the field's limit above it,
+// and the field says so, instead of being cut where the user cannot see it.
+void ShowModuleName(QLineEdit* edit, const QString& name)
+{
+    const bool longer = name.size() > CPlanFile::kMaxNameLength;
+    edit->setMaxLength(longer ? int(name.size()) : CPlanFile::kMaxNameLength);
+    edit->setToolTip(longer ? MainWindow::tr("The module's name has %1 characters; a new name may have at most %2.")
+                                  .arg(name.size())
+                                  .arg(CPlanFile::kMaxNameLength)
+                            : QString());
+    SetTextAtStart(edit, name);
 }
 
 // Selector index of an address mode: "Static" (1) for 0 and 2, "DHCP" (0) otherwise.
@@ -123,7 +137,7 @@ void MainWindow::RefreshInfoTab(DevicePage& page, bool connected)
         QString serialNumber;
         if (mCmdEngine->GetSerialNumber(serialNumber) != 0)
             serialNumber = UpdateSerialNumber();
-        SetTextAtStart(page.infoNameLineEdit, name);
+        ShowModuleName(page.infoNameLineEdit, name);
         QComboBox* combo = GlobalDeviceComboBox();
         if (combo->currentIndex() >= 0)
             combo->setItemText(combo->currentIndex(), serialNumber.isEmpty() ? name : name + " - " + serialNumber);

@@ -3,6 +3,7 @@
 
 #include "device_if.h"
 #include "qlix_ip.h"
+#include "settings_file_check.h"
 
 #include <QDir>
 #include <QFile>
@@ -108,9 +109,21 @@ void MainWindow::Open()
         ShowCannotOpen(this, path, file.errorString());
         return;
     }
-    QSettings settings(path, QSettings::IniFormat);
     if (!mCmdEngine || !mCmdEngine->IsConnected() || !mDevice)
         return;
+    // The whole file is checked before any confirmation is asked and anything is sent.
+    QList<CSettingsFileCheck::Lan> current;
+    for (const FileInterface& lan : FileInterfaces(mDevice))
+        current.append({lan.netIf, lan.mode == kDhcpMode, lan.address, lan.mask, lan.gateway});
+    CSettingsFileCheck check(name, current);
+    if (!check.Check(path)) {
+        QMessageBox::warning(this, tr("YLO Qlix-Setup"),
+                             tr("The settings file was not applied; nothing was sent to the module.\n\n%1")
+                                 .arg(check.Errors().join(QLatin1Char('\n'))),
+                             QMessageBox::Ok);
+        return;
+    }
+    QSettings settings(path, QSettings::IniFormat);
     settings.beginGroup(name);
     ApplySettingsFile(settings);
     settings.endGroup();

@@ -3,6 +3,7 @@
 #include "cmd_engine.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -43,6 +44,10 @@ public:
 
     // Some read timed out (or had before, where the flag is the caller's).
     bool TimedOut() const { return mTimedOut; }
+    // The fields this reader could not read (failed, late or not asked after a time-out), in the
+    // order asked: "systemName", "upnp", "webAuth" and per LAN "control." or "media." followed by
+    // "address", "mask", "gateway", "mac", "mode" or "link". Their model values are not the module's.
+    const QStringList& Unread() const { return mUnread; }
 
 private:
     // One interface's values in the model.
@@ -57,11 +62,12 @@ private:
 
     bool ReadInterface(CCmdEngine::eNetIf_t netIf, const Interface& values);
     // Reads one value with an engine accessor into value when the read succeeds and the value
-    // differs; true when it did.
-    template <typename T, typename Read> bool ReadValue(Read read, T& value);
+    // differs; true when it did. A read that fails names field in Unread().
+    template <typename T, typename Read> bool ReadValue(const QString& field, Read read, T& value);
 
     bool mOwnTimedOut = false;
     CCmdEngine* mEngine;
     OnTimeout mOnTimeout;
     bool& mTimedOut;
+    QStringList mUnread;
 };

@@ -41,16 +41,39 @@ void CDiscoveryScan::Enumerate()
 
 CDiscoveryScan::Result CDiscoveryScan::ScanPorts()
 {
+    QIntList all;
+    for (int index = 0; index < mEngine->GetSerialIF()->GetPortCount(); ++index)
+        all.append(index);
+    return ScanPorts(all);
+}
+
+bool CDiscoveryScan::IsBusyError(int error)
+{
+    return error == EWOULDBLOCK || error == EBUSY;
+}
+
+bool CDiscoveryScan::OpenPort(CSerialIF* port, int index, std::chrono::milliseconds busyWait)
+{
+    const auto deadline = std::chrono::steady_clock::now() + busyWait;
+    while (!port->Open(index)) {
+        if (!IsBusyError(port->GetLastOpenError()) || std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(kBusyRetryPause);
+    }
+    return true;
+}
+
+CDiscoveryScan::Result CDiscoveryScan::ScanPorts(const QIntList& indexes)
+{
     Result result;
     CSerialIF* port = mEngine->GetSerialIF();
-    const int count = port->GetPortCount();
     int retries = 0;
-    for (int index = 0; index < count; ++index) {
+    for (int index : indexes) {
         // No other transaction may reach the module while its port is being probed.
         auto lock = mEngine->LockTransactions();
         // Opening another port closes the one the engine may have been connected through.
         mEngine->ClearConnected();
-        if (!port->Open(index)) {
+        if (!OpenPort(port, index, mBusyWait)) {
             RecordOpenFailure(port, index, result);
             continue;
         }
@@ -80,7 +103,7 @@ void CDiscoveryScan::RecordOpenFailure(CSerialIF* port, int index, Result& resul
     const QString path = QString::fromStdString(port->GetPortPath(index));
     qCDebug(lcDiscovery, "OpenSerialPort failed for device %d (%s: %s)", index, qUtf8Printable(path),
             error != 0 ? std::strerror(error) : "no reason recorded");
-    if (error == EWOULDBLOCK || error == EBUSY)
+    if (IsBusyError(error))
         result.busyIndexList.append(index);
     if (error != EACCES && error != EPERM)
         return;

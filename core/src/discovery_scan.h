@@ -35,6 +35,7 @@ public:
     static constexpr std::chrono::milliseconds kRetryPause{100};
     static constexpr int kRetryBudget = 7;
     static constexpr int kMaxAttempts = 70;
+    static constexpr std::chrono::milliseconds kBusyRetryPause{50};
 
     explicit CDiscoveryScan(CCmdEngine* engine);
 
@@ -44,6 +45,14 @@ public:
     void Enumerate();
     // Greets every listed port; the retry budget is shared by all ports of one call.
     Result ScanPorts();
+    // Greets the listed ports at indexes (ascending) only.
+    Result ScanPorts(const QIntList& indexes);
+    // How long a port in use by another program is tried again before it counts as busy (none by
+    // default: the window's scans name such a port at once).
+    void SetBusyWait(std::chrono::milliseconds wait) { mBusyWait = wait; }
+    // Opens the port at index; one in use by another program is tried again for up to busyWait.
+    static bool OpenPort(CSerialIF* port, int index, std::chrono::milliseconds busyWait);
+    static bool IsBusyError(int error);
 
     static QString LookingText();
     // Names the denied ports and points at the udev rule that grants access; empty for no ports.
@@ -56,4 +65,5 @@ private:
     static QString StatusText(const Result& result);
 
     CCmdEngine* mEngine;
+    std::chrono::milliseconds mBusyWait{0};
 };

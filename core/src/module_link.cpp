@@ -30,19 +30,54 @@ QString CModuleLink::PortPath(int index) const
 
 QList<CModuleLink::Found> CModuleLink::Scan(bool settle)
 {
+    QList<int> all;
+    for (const Port& port : ListPorts())
+        all.append(port.index);
+    return ScanPorts(all, settle);
+}
+
+QList<CModuleLink::Port> CModuleLink::ListPorts()
+{
+    Disconnect();
+    mSerial->Enumerate();
+    QList<Port> ports;
+    for (int i = 0; i < mSerial->GetPortCount(); ++i)
+        ports.append({i, PortPath(i), QString::fromStdString(mSerial->GetPortSerial(i))});
+    return ports;
+}
+
+QList<int> CModuleLink::PortsFor(const QList<Port>& ports, const QString& serialNumber)
+{
+    QList<int> named, unnamed, all;
+    for (const Port& port : ports) {
+        all.append(port.index);
+        if (port.namedSerial == serialNumber)
+            named.append(port.index);
+        else if (port.namedSerial.isEmpty())
+            unnamed.append(port.index);
+    }
+    if (named.isEmpty())
+        return all;
+    QList<int> indexes = named + unnamed;
+    std::sort(indexes.begin(), indexes.end());
+    return indexes;
+}
+
+QList<CModuleLink::Found> CModuleLink::ScanPorts(const QList<int>& indexes, bool settle)
+{
     Disconnect();
     CDiscoveryScan scan(mEngine.get());
-    mSerial->Enumerate();
+    scan.SetBusyWait(kBusyWait);
     if (settle)
         std::this_thread::sleep_for(CDiscoveryScan::kSettleTime);
-    const CDiscoveryScan::Result result = scan.ScanPorts();
+    const CDiscoveryScan::Result result = scan.ScanPorts(indexes);
     // A module's port that we may not open is the usual first-day problem: name it.
     if (!result.deniedPortList.isEmpty() && mReport)
         mReport->ReportError(CDiscoveryScan::AccessDeniedText(result.deniedPortList));
     mBusy.clear();
     for (int index : result.busyIndexList) {
         const QString path = PortPath(index);
-        mBusy.append({index, path, SimulatedSerial(path), QString(), true});
+        mBusy.append({index, path, QString::fromStdString(mSerial->GetPortSerial(index)), QString(), true});
     }
     QList<Found> found;
     for (qsizetype i = 0; i < result.deviceIndexList.size(); ++i) {
@@ -52,20 +87,11 @@ QList<CModuleLink::Found> CModuleLink::Scan(bool settle)
     return found;
 }
 
-QString CModuleLink::SimulatedSerial(const QString& path) const
-{
-    const QString dir = qEnvironmentVariable("QLIX_VIRTUAL_PORT_DIR");
-    const QFileInfo port(path);
-    if (dir.isEmpty() || port.absolutePath() != QFileInfo(dir).absoluteFilePath())
-        return {};
-    return port.fileName();
-}
-
 bool CModuleLink::OpenAndConnect(int index)
 {
     auto lock = mEngine->LockTransactions();
     mEngine->ClearConnected();
-    if (!mSerial->Open(index))
+    if (!CDiscoveryScan::OpenPort(mSerial, index, kBusyWait))
         return false;
     mSerial->PurgeInput();
     if (mEngine->Connect() == CCmdEngine::eConnectOk) {

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 
 class CCmdEngine;
@@ -25,6 +26,17 @@ public:
         bool busy = false;  // the port is in use by another program: its module was not asked
     };
 
+    // One listed port and the serial number its name tells (empty when it tells none).
+    struct Port {
+        int index = -1;
+        QString path;
+        QString namedSerial;
+    };
+
+    // How long a port held by another program is tried again, when scanning or connecting, before
+    // it counts as in use: another program's scan holds each port only briefly.
+    static constexpr std::chrono::milliseconds kBusyWait{2000};
+
     // serial: the port the link's engine owns. report: told of the ports a scan was not allowed to
     // open (may be null).
     explicit CModuleLink(std::unique_ptr<CSerialIF> serial, CErrorReportIF* report = nullptr);
@@ -38,9 +50,17 @@ public:
     // discovery's settle pause after listing. Every port is closed afterwards. Ports the user may
     // not open are named to the error report.
     QList<Found> Scan(bool settle);
+    // Lists the ports without opening any.
+    QList<Port> ListPorts();
+    // Greets only the ports at indexes of the last listing (settle as for Scan); the other ports
+    // are left alone, so that commands on other modules are not disturbed.
+    QList<Found> ScanPorts(const QList<int>& indexes, bool settle);
+    // The indexes of ports that may carry the module with serialNumber: the ports named after it and
+    // those named after none, or every port when none is named after it.
+    static QList<int> PortsFor(const QList<Port>& ports, const QString& serialNumber);
     // The ports the last Scan found in use by another program (busy set). Their module cannot be
-    // asked; serial is the port's name for a simulated module's port (named after its serial
-    // number), empty otherwise.
+    // asked; serial is the serial number the port is named after (CSerialIF::GetPortSerial), empty
+    // when its name tells none.
     QList<Found> BusyPorts() const { return mBusy; }
 
     // Opens the listed port at index (as listed by the last Scan) and connects to its module.
@@ -60,7 +80,6 @@ private:
     // Puts back an update of this host that the connected module still holds from a time it went
     // away (recorded by any program of this host).
     void PutBackPendingReset();
-    QString SimulatedSerial(const QString& path) const;
 
     CSerialIF* mSerial; // owned by the engine
     CErrorReportIF* mReport;

@@ -100,6 +100,13 @@ void CPlanCheck::CheckAddressConflicts(const CPlanFile::Module& planned)
 void CPlanCheck::CheckModule(const CPlanFile::Module& planned)
 {
     const Attached* attached = FindAttached(planned.serial);
+    // A longer name may only be the one the module has (an export's row): it changes nothing.
+    const bool keepsName = attached && attached->state.name == planned.name;
+    if (planned.name.size() > CPlanFile::kMaxNameLength && !keepsName)
+        mErrors.append(QStringLiteral("%1: the system name has %2 characters, at most %3 are allowed")
+                           .arg(planned.serial)
+                           .arg(planned.name.size())
+                           .arg(CPlanFile::kMaxNameLength));
     if (attached == nullptr) {
         // Not attached: only what the plan itself says can be checked.
         WarnGateway(planned, "control", planned.control);

@@ -6,7 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-// The checks of a plan against the modules attached now, made before anything is sent: a media
+// The checks of a plan against the modules attached now, made before anything is sent: a name
+// longer than a new name may be unless it is the module's own, a media
 // LAN planned for a module with one LAN, a static address equal to one an attached module keeps
 // (the plan leaves that module's LAN as it is), and, as a warning, a gateway outside its LAN's
 // subnet. Also gives the values a LAN is to have once the plan is applied.

@@ -308,10 +308,6 @@ void CPlanFile::CheckModule(const Module& module)
         Error(module.line, QStringLiteral("no serial number"));
     if (!module.name.isEmpty() && module.name.trimmed().isEmpty())
         Error(module.line, QStringLiteral("the system name must not be blank"));
-    if (module.name.size() > kMaxNameLength)
-        Error(module.line, QStringLiteral("the system name has %1 characters, at most %2 are allowed")
-                               .arg(module.name.size())
-                               .arg(kMaxNameLength));
     CheckLan(module, "control_", module.control);
     CheckLan(module, "media_", module.media);
     if (!IsOnOff(module.upnp))

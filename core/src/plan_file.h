@@ -38,6 +38,7 @@ public:
         QString webAuth; // "", "on" or "off"
     };
 
+    // The longest new system name; a module may hold a longer one, which a plan may keep.
     static constexpr int kMaxNameLength = 63;
     // The largest plan file read (a rack's plan is a few KiB).
     static constexpr qint64 kMaxFileBytes = 1024 * 1024;

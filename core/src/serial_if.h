@@ -41,6 +41,13 @@ public:
         (void)index;
         return {};
     }
+    // The serial number the listed port at index is named after (the USB serial number its stable
+    // link carries, a simulated port's entry name); empty when its name tells none.
+    virtual std::string GetPortSerial(int index) const
+    {
+        (void)index;
+        return {};
+    }
 };
 
 // C-callable glue for the Kermit sender.

@@ -1,11 +1,12 @@
-// Feeds arbitrary bytes to the settings file reader as restore uses it: the file's groups, then
-// every key of each group read as the number or text the module's settings take. Half of the
-// inputs get a module group header and an "@Variant(" value prefix, so that the decoding of
+// Feeds arbitrary bytes to the settings file check as the file of a two-LAN module. A file that
+// passes must hold only values that pass the address checks; one that fails must say why. Half of
+// the inputs get a module group header and an "@Variant(" value prefix, so that the decoding of
 // stored variants is reached as well as the plain INI syntax.
+#include "address_checks.h"
+#include "settings_file_check.h"
+
 #include <QByteArray>
 #include <QFile>
-#include <QSettings>
-#include <QStringList>
 #include <QTemporaryDir>
 
 #include <cstddef>
@@ -14,42 +15,41 @@
 
 namespace {
 
-QString ScratchFile()
+QByteArray FileBytes(const uint8_t* data, size_t size)
 {
-    static QTemporaryDir dir;
-    if (!dir.isValid())
-        std::abort();
-    return dir.filePath(QStringLiteral("settings.ini"));
-}
-
-void ReadAll(const QString& path)
-{
-    QSettings settings(path, QSettings::IniFormat);
-    for (const QString& group : settings.childGroups()) {
-        settings.beginGroup(group);
-        for (const QString& key : settings.allKeys()) {
-            const QVariant value = settings.value(key);
-            bool ok = false;
-            (void)value.toInt(&ok);
-            (void)value.toString();
-        }
-        settings.endGroup();
-    }
+    QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    if (size > 0 && (data[0] & 1))
+        bytes = "[DRAVENIK]\n_ipAddress=@Variant(" + bytes.mid(1) + ")\n_ipMode=" + bytes.mid(1, 4) + "\n";
+    return bytes;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QString path = ScratchFile();
-    QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    if (size > 0 && (data[0] & 1))
-        bytes = "[ZORLINK]\n_ipAddress=@Variant(" + bytes.mid(1) + ")\n_ipMode=" + bytes.mid(1, 4) + "\n";
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
     {
+        const QByteArray bytes = FileBytes(data, size);
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
             std::abort();
     }
-    ReadAll(path);
+    const QList<CSettingsFileCheck::Lan> current = {
+        {CCmdEngine::eNetIfMedia, false, QStringLiteral("10.1.0.2"), QStringLiteral("255.255.0.0"), QString()},
+        {CCmdEngine::eNetIfControl, true, QString(), QString(), QString()},
+    };
+    CSettingsFileCheck check(QStringLiteral("DRAVENIK"), current, {QStringLiteral("control.address")});
+    const bool passed = check.Check(path);
+    if (passed != check.Errors().isEmpty())
+        std::abort();
+    for (const CSettingsFileCheck::Lan& lan : check.Lans()) {
+        if (lan.dhcp)
+            continue;
+        const bool emptyMediaGateway = lan.netIf == CCmdEngine::eNetIfMedia && lan.gateway.isEmpty();
+        if (!CAddressChecks::IsValidIpAddress(lan.address) || !CAddressChecks::IsValidSubnetMask(lan.mask) ||
+            (!emptyMediaGateway && !CAddressChecks::IsValidIpAddress(lan.gateway)))
+            std::abort();
+    }
     return 0;
 }

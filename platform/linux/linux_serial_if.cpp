@@ -115,10 +115,12 @@ void CLinuxSerialIF::Enumerate()
         qCDebug(lcSerial, "USB serial port listing failed");
     else
         for (const auto& d : SelectModulePorts(std::move(devices), QLIX_USB_VENDOR_ID, QLIX_USB_PRODUCT_ID))
-            ports.push_back({d.devNode, BaseName(d.devNode)});
+            ports.push_back({d.devNode, BaseName(d.devNode), d.serial});
     std::vector<std::string> ignored;
-    for (const auto& v : ListVirtualPorts(std::getenv("QLIX_VIRTUAL_PORT_DIR"), &ignored))
-        ports.push_back({v.path, v.ttyName});
+    for (const auto& v : ListVirtualPorts(std::getenv("QLIX_VIRTUAL_PORT_DIR"), &ignored)) {
+        const std::string entry = BaseName(v.path);
+        ports.push_back({v.path, v.ttyName, entry.substr(0, entry.find('#'))});
+    }
     WarnIgnored(ignored);
     std::lock_guard<std::mutex> lock(mPortsMutex);
     mPorts = std::move(ports);
@@ -225,6 +227,12 @@ std::string CLinuxSerialIF::GetPortPath(int index) const
 {
     Port port;
     return PortAt(index, &port) ? port.path : std::string();
+}
+
+std::string CLinuxSerialIF::GetPortSerial(int index) const
+{
+    Port port;
+    return PortAt(index, &port) ? port.serial : std::string();
 }
 
 // Returns when count bytes arrived, after a 500 ms gap following a received byte, or after

@@ -37,6 +37,10 @@ public:
 
     // The path Open uses for the listed port at index; empty when out of range.
     std::string GetPortPath(int index) const override;
+    // USB ports: the device's USB serial number (what its /dev/qlix-<serial> link is named after).
+    // Simulated ports: the entry name up to an optional "#" suffix (DIR/<serial>#2 is a second
+    // module reporting the same serial number).
+    std::string GetPortSerial(int index) const override;
     // True when the last Enumerate could not obtain the USB device list.
     bool EnumerationFailed() const { return mEnumerationFailed.load(); }
     // errno of the last failed Open (EACCES when the tty exists but the user may not open it, as
@@ -47,6 +51,7 @@ private:
     struct Port {
         std::string path;
         std::string ttyName;
+        std::string serial; // the serial number the port is named after, may be empty
     };
 
     void CloseFd(bool drainOutput);

@@ -14,9 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -278,7 +280,7 @@ TEST_F(CliCommand, SaveAndRestoreUseTheSettingsFileFormat)
     const size_t writes = RequestCount(*sSim, "PSID");
     const CliRun other = RunCli({"--serial", QString::fromStdString(kZorLink), "restore", path});
     EXPECT_EQ(other.exitCode, 2);
-    EXPECT_TRUE(other.err.contains("no settings for a ZORLINK")) << other.err.toStdString();
+    EXPECT_TRUE(other.err.contains("no settings for a Zor-Link module")) << other.err.toStdString();
     EXPECT_EQ(RequestCount(*sSim, "PSID"), writes);
 }
 
@@ -374,6 +376,153 @@ TEST_F(CliCommand, RestoreInDhcpModeTakesTheOfferedAddress)
     EXPECT_EQ(std::stoi(Param(kZorLink, "applycount")), countBefore + 1);
     EXPECT_FALSE(Param(kZorLink, "dhcpaddress").empty());
     EXPECT_EQ(Param(kZorLink, "address"), Param(kZorLink, "dhcpaddress"));
+}
+
+// A value the module did not give (refused or late) is never shown or saved as a value: info
+// names it, shows null or "(not read)" and exits 1; save writes no file.
+TEST_F(CliCommand, UnreadValuesAreNamedNotShownAndNotSaved)
+{
+    const QString zarn = QString::fromStdString(kZarn);
+    QTemporaryDir dir;
+    const struct {
+        const char* fault; // makes one read fail; the second option removes it
+        const char* cleared;
+        const char* field; // as named in "unread"
+        const char* line;  // the text line that must say "(not read)"
+        bool saved;        // a value save writes
+    } cases[] = {
+        {"status=269:2", "status=269:0", "upnp", "UPnP host:        (not read)", false},
+        {"late=257:1500", "late=257:0", "control.mode", "  Mode:           (not read)", true},
+        {"late=513:1500", "late=513:0", "firmware", "Firmware:         (not read)", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const QString path = dir.filePath(QString("%1.ini").arg(c.field));
+        ASSERT_TRUE(sSim->SetFaults(kZarn, c.fault));
+        const CliRun json = RunCli({"--json", "--serial", zarn, "info"});
+        const CliRun text = RunCli({"--serial", zarn, "info"});
+        const CliRun save = RunCli({"--json", "--serial", zarn, "save", path});
+        ASSERT_TRUE(sSim->SetFaults(kZarn, c.cleared));
+        // Let answers still on their way arrive before the next case.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1600));
+
+        EXPECT_EQ(json.exitCode, 1);
+        const QJsonObject info = json.Document();
+        EXPECT_FALSE(info["ok"].toBool(true));
+        EXPECT_TRUE(info["unread"].toArray().contains(QString(c.field))) << json.out.toStdString();
+        const QString field = QString(c.field);
+        const QJsonValue value =
+            field.startsWith("control.") ? info["lans"].toArray()[0].toObject()[field.mid(8)] : info[field];
+        EXPECT_TRUE(value.isNull()) << json.out.toStdString();
+
+        EXPECT_EQ(text.exitCode, 1);
+        EXPECT_TRUE(text.out.contains(c.line)) << text.out.toStdString();
+        EXPECT_TRUE(text.err.contains(c.field) && text.err.contains(zarn)) << text.err.toStdString();
+
+        // save reads what the settings file holds: any of it missing, nothing is written.
+        if (c.saved) {
+            EXPECT_EQ(save.exitCode, 1);
+            EXPECT_TRUE(save.Document()["unread"].toArray().contains(QString(c.field))) << save.out.toStdString();
+            EXPECT_FALSE(QFile::exists(path));
+        }
+    }
+    // Without a fault everything is read.
+    const CliRun all = RunCli({"--json", "--serial", zarn, "info"});
+    EXPECT_EQ(all.exitCode, 0) << all.err.toStdString();
+    EXPECT_TRUE(all.Document()["unread"].toArray().isEmpty());
+}
+
+// restore checks the whole file with the checks of net before anything is sent: every fault is
+// named, exit 2, no write reaches the module.
+TEST_F(CliCommand, RestoreChecksTheWholeFileFirst)
+{
+    const QString zarn = QString::fromStdString(kZarn);
+    QTemporaryDir dir;
+    const QByteArray validMedia = "_mediaIpMode=2\n_mediaIpAddress=10.5.0.5\n_mediaSubnetMask=255.255.0.0\n";
+    const struct {
+        const char* name;
+        QByteArray text; // the file
+        QStringList named;
+    } cases[] = {
+        {"mask with a hole",
+         "[DRAVENIK]\n_ipMode=2\n_ipAddress=192.168.4.4\n_subnetMask=255.0.255.0\n"
+         "_gatewayAddress=192.168.4.1\n",
+         {"_subnetMask", "255.0.255.0"}},
+        {"all-zero address with a host mask",
+         "[DRAVENIK]\n_ipMode=2\n_ipAddress=0.0.0.0\n"
+         "_subnetMask=255.255.255.255\n_gatewayAddress=0.0.0.0\n",
+         {"_subnetMask", "255.255.255.255"}},
+        {"UPnP neither on nor off", "[DRAVENIK]\n_UPnPHostEnabled=maybe\n", {"_UPnPHostEnabled", "maybe"}},
+        {"unknown keys", "[DRAVENIK]\n_ipAdress=192.168.4.4\nname=x\n", {"\"_ipAdress\"", "\"name\""}},
+        {"bad address mode", "[DRAVENIK]\n_ipMode=dhcp\n", {"_ipMode", "\"dhcp\""}},
+        {"good media LAN, bad control address",
+         "[DRAVENIK]\n" + validMedia + "_ipMode=2\n_ipAddress=192.168.4.300\n",
+         {"_ipAddress", "192.168.4.300"}},
+        {"another module type", "[ZORLINK]\n_ipMode=1\n", {"no settings for a ZARN-HDMI module", "Zor-Link"}},
+        {"not a settings file", "serial,name\n123,Desk\n", {"is not a settings file"}},
+        {"a settings file that does not parse", "\n[\nF", {"is not a settings file"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath("restore.ini");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.text);
+        file.close();
+        const size_t writes = RequestCount(*sSim, "PSID") + RequestCount(*sSim, "PS32") + RequestCount(*sSim, "PSST");
+        const CliRun run = RunCli({"--json", "--serial", zarn, "restore", path});
+        EXPECT_EQ(run.exitCode, 2);
+        for (const QString& named : c.named)
+            EXPECT_TRUE(run.err.contains(named)) << named.toStdString() << "\n" << run.err.toStdString();
+        EXPECT_FALSE(run.Document()["errors"].toArray().isEmpty()) << run.out.toStdString();
+        EXPECT_EQ(RequestCount(*sSim, "PSID") + RequestCount(*sSim, "PS32") + RequestCount(*sSim, "PSST"), writes);
+    }
+
+    // Leading zeros are dropped as the network tabs do, and the file is restored.
+    const QString path = dir.filePath("zeros.ini");
+    {
+        QSettings file(path, QSettings::IniFormat);
+        file.beginGroup("DRAVENIK");
+        file.setValue("_ipMode", "2");
+        file.setValue("_ipAddress", "192.168.001.046");
+        file.setValue("_subnetMask", "255.255.255.000");
+        file.setValue("_gatewayAddress", "192.168.001.001");
+    }
+    const CliRun zeros = RunCli({"--serial", zarn, "restore", path});
+    ASSERT_EQ(zeros.exitCode, 0) << zeros.err.toStdString();
+    EXPECT_EQ(Param(kZarn, "staticaddress"), "192.168.1.46");
+    EXPECT_EQ(Param(kZarn, "staticmask"), "255.255.255.0");
+    EXPECT_EQ(Param(kZarn, "staticgateway"), "192.168.1.1");
+}
+
+// A write the module refuses part way names what was written and what was not.
+TEST_F(CliCommand, RestoreRefusedMidwayNamesWhatWasWritten)
+{
+    const QString zarn = QString::fromStdString(kZarn);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("both.ini");
+    {
+        QSettings file(path, QSettings::IniFormat);
+        file.beginGroup("DRAVENIK");
+        file.setValue("_mediaIpMode", "2");
+        file.setValue("_mediaIpAddress", "10.6.0.6");
+        file.setValue("_mediaSubnetMask", "255.255.0.0");
+        file.setValue("_mediaGatewayAddress", "");
+        file.setValue("_ipMode", "2");
+        file.setValue("_ipAddress", "192.168.6.6");
+        file.setValue("_subnetMask", "255.255.255.0");
+        file.setValue("_gatewayAddress", "192.168.6.1");
+        file.setValue("_UPnPHostEnabled", 1);
+    }
+    ASSERT_TRUE(sSim->SetFaults(kZarn, "status=258:2"));
+    const CliRun run = RunCli({"--json", "--serial", zarn, "restore", path});
+    ASSERT_TRUE(sSim->SetFaults(kZarn, "status=258:0"));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("written: media LAN network configuration; not written: control LAN network "
+                                 "configuration, UPnP setting"))
+        << run.err.toStdString();
+    EXPECT_EQ(run.Document()["written"].toArray(), QJsonArray{"media LAN network configuration"});
+    EXPECT_EQ(Param(kZarn, "mediastaticaddress"), "10.6.0.6");
 }
 
 // Bad command lines and bad input: exit 2, a message, and not one request to any module.

@@ -125,6 +125,28 @@ TEST_F(CliPlan, ApplyingTheExportedPlanSendsNoWrite)
         << lines.join('\n').toStdString();
 }
 
+// A module may hold a name longer than a new one may be: its exported row changes nothing, and a
+// different long name is still refused.
+TEST_F(CliPlan, AnUnchangedLongNameIsAccepted)
+{
+    const std::string longName(70, 'L');
+    ASSERT_TRUE(mSim->SetParam(kZarn, "name", longName));
+    const QString path = mDir.filePath("long.csv");
+    ASSERT_EQ(RunCli({"export", path}).exitCode, 0);
+    const CliRun applied = RunCli({"--json", "apply", path});
+    ASSERT_EQ(applied.exitCode, 0) << applied.err.toStdString();
+    EXPECT_EQ(RecordOf(applied.Document(), kZarn)["status"].toString(), "unchanged");
+    EXPECT_EQ(WriteCount(*mSim), 0u);
+
+    const QString other =
+        Write("other.csv", QByteArray("serial,name\n") + kZarn.c_str() + "," + QByteArray(70, 'M') + "\n");
+    const CliRun refused = RunCli({"apply", other});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(refused.err.contains("70 characters, at most 63")) << refused.err.toStdString();
+    EXPECT_EQ(WriteCount(*mSim), 0u);
+    EXPECT_EQ(mSim->GetParam(kZarn, "name"), longName);
+}
+
 TEST_F(CliPlan, PlanReachesEachModuleAndASecondApplyChangesNothing)
 {
     const QString plan = Write("rack.csv", "serial,name,control_mode,control_address,control_mask,control_gateway,"

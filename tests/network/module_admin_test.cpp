@@ -71,6 +71,28 @@ TEST_F(ModuleAdmin, RejectedNameIsReportedAndTheModulesNameComesBack)
     EXPECT_EQ(window->DeviceNamePref(), kZorName);
 }
 
+// A module's name longer than a new name may be is shown whole and marked; setting it unedited
+// leaves the module's name alone, and another long name is refused.
+TEST_F(ModuleAdmin, ALongerModuleNameIsShownWholeAndNeverShortened)
+{
+    ASSERT_TRUE(Select(kZorSerial));
+    const QString longName(70, QChar('L'));
+    ASSERT_TRUE(SetSim(kZorSerial, "name", longName));
+    ASSERT_TRUE(WindowDriver::WaitFor([] { return Page().infoNameLineEdit->text().size() == 70; }, 4000))
+        << Page().infoNameLineEdit->text().toStdString();
+    EXPECT_EQ(Page().infoNameLineEdit->text(), longName);
+    EXPECT_TRUE(Page().infoNameLineEdit->toolTip().contains("70 characters"));
+
+    Page().infoSetNamePushButton->click();
+    EXPECT_EQ(Sim(kZorSerial, "name"), longName);
+    EXPECT_EQ(Page().infoNameLineEdit->text(), longName);
+
+    SetName(QString(66, QChar('M')));
+    EXPECT_EQ(Status(), "The system name has 66 characters, at most 63 are allowed.");
+    EXPECT_EQ(Sim(kZorSerial, "name"), longName);
+    ASSERT_TRUE(SetSim(kZorSerial, "name", kZorName));
+}
+
 TEST_F(ModuleAdmin, NameChangeIsRefusedDuringAnUpdate)
 {
     ASSERT_TRUE(Select(kZorSerial));

@@ -130,7 +130,7 @@ TEST_F(SettingsFile, OpenChecksConfirmsAndRoutesDhcpThroughTheDhcpFlow)
         file.beginGroup("DRAVENIK");
         file.setValue("_ipMode", "1");
         file.setValue("_mediaIpMode", "2");
-        file.setValue("_mediaIpAddress", "10.0."); // not an address: refused with the tab's box
+        file.setValue("_mediaIpAddress", "10.0."); // not an address: the whole file is refused
         file.setValue("_mediaSubnetMask", "255.255.0.0");
     }
     QAction* open = MenuAction("&Open Settings...");
@@ -138,20 +138,39 @@ TEST_F(SettingsFile, OpenChecksConfirmsAndRoutesDhcpThroughTheDhcpFlow)
     const QString mediaAddress = Sim(kZarnSerial, "mediaaddress");
     const int countBefore = Sim(kZarnSerial, "applycount").toInt();
     {
-        ModalResponder boxes({"file:" + path, "&OK", "Escape"});
+        ModalResponder boxes({"file:" + path, "&OK"});
         open->trigger();
-        EXPECT_EQ(boxes.titles, (QStringList{"Select Setup File", "Bogus IP Address", "Network Change Confirmation"}));
-        EXPECT_TRUE(boxes.texts.value(2).contains("Address Type: DHCP")) << boxes.texts.value(2).toStdString();
+        EXPECT_EQ(boxes.titles, (QStringList{"Select Setup File", "YLO Qlix-Setup"}));
+        EXPECT_TRUE(boxes.texts.value(1).contains("_mediaIpAddress: Invalid IP Address: \"10.0.\""))
+            << boxes.texts.value(1).toStdString();
     }
-    // Refused and cancelled: nothing was written.
+    // Refused before any confirmation: nothing was written, not even the valid control LAN.
     WindowDriver::Settle(*window, 300);
     EXPECT_EQ(Sim(kZarnSerial, "mode"), "2");
     EXPECT_EQ(Sim(kZarnSerial, "mediaaddress"), mediaAddress);
     EXPECT_FALSE(window->IsDhcpWaitRunning());
 
+    // A valid file: each LAN is confirmed; a cancelled one is left alone.
+    {
+        QSettings file(path, QSettings::IniFormat);
+        file.remove("DRAVENIK/_mediaIpMode");
+        file.remove("DRAVENIK/_mediaIpAddress");
+        file.remove("DRAVENIK/_mediaSubnetMask");
+    }
+    {
+        ModalResponder boxes({"file:" + path, "Escape", "Escape"});
+        open->trigger();
+        EXPECT_EQ(boxes.titles,
+                  (QStringList{"Select Setup File", "Network Change Confirmation", "Network Change Confirmation"}));
+        EXPECT_TRUE(boxes.texts.value(2).contains("Address Type: DHCP")) << boxes.texts.value(2).toStdString();
+    }
+    WindowDriver::Settle(*window, 300);
+    EXPECT_EQ(Sim(kZarnSerial, "mode"), "2");
+    EXPECT_FALSE(window->IsDhcpWaitRunning());
+
     // Confirmed DHCP: the module is switched, takes the offer, and the apply counter rises.
     {
-        ModalResponder boxes({"file:" + path, "&OK", "&Confirm"});
+        ModalResponder boxes({"file:" + path, "Escape", "&Confirm"});
         open->trigger();
         ASSERT_TRUE(boxes.Done());
     }
@@ -160,6 +179,42 @@ TEST_F(SettingsFile, OpenChecksConfirmsAndRoutesDhcpThroughTheDhcpFlow)
     WindowDriver::Settle(*window, 200);
     EXPECT_EQ(Sim(kZarnSerial, "applycount").toInt(), countBefore + 1);
     EXPECT_EQ(Sim(kZarnSerial, "address"), Sim(kZarnSerial, "dhcpaddress"));
+}
+
+// A file of another module type, or one that is no settings file, is named as such before any
+// confirmation, and nothing is sent.
+TEST_F(SettingsFile, OpenNamesAFileOfAnotherTypeOrNoSettingsFile)
+{
+    ASSERT_TRUE(Select(kZarnSerial));
+    MakeStatic();
+    QAction* open = MenuAction("&Open Settings...");
+    ASSERT_NE(open, nullptr);
+    const struct {
+        const char* name;
+        QByteArray text;
+        const char* said;
+    } cases[] = {
+        {"another type", "[ZORLINK]\n_ipMode=1\n",
+         "no settings for a ZARN-HDMI module, only for another module "
+         "type (Zor-Link)"},
+        {"no settings file", "serial,name\n1,Desk\n", "is not a settings file"},
+        {"UPnP neither on nor off", "[DRAVENIK]\n_UPnPHostEnabled=maybe\n", "_UPnPHostEnabled is \"maybe\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath("other.ini");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.text);
+        file.close();
+        const QString upnp = Sim(kZarnSerial, "upnp");
+        ModalResponder boxes({"file:" + path, "&OK"});
+        open->trigger();
+        EXPECT_EQ(boxes.titles, (QStringList{"Select Setup File", "YLO Qlix-Setup"}));
+        EXPECT_TRUE(boxes.texts.value(1).contains(c.said)) << boxes.texts.value(1).toStdString();
+        EXPECT_EQ(Sim(kZarnSerial, "mode"), "2");
+        EXPECT_EQ(Sim(kZarnSerial, "upnp"), upnp);
+    }
 }
 
 TEST_F(SettingsFile, FailedSaveKeepsTheOldFileAndSaysSo)

@@ -9,10 +9,14 @@
 #include "module_reader.h"
 #include "pkt_result_text.h"
 #include "qlix.h"
+#include "qlix_ip.h"
+#include "settings_file_check.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -141,7 +145,7 @@ int CCliCommands::Run()
     if (int code = CheckInput())
         return code;
     CModuleChooser chooser(mOptions);
-    const QList<CModuleLink::Found> found = mLink.Scan(mOptions.settle);
+    const QList<CModuleLink::Found> found = chooser.Scan(mLink);
     if (!chooser.Choose(found, mModule, mLink.BusyPorts()))
         return mOutput.Fail(chooser.ExitCode(), chooser.ErrorText(), chooser.ErrorFields());
     if (!mLink.Connect(mModule.index))
@@ -196,7 +200,14 @@ int CCliCommands::Info()
     const QJsonObject info = CModuleReader(Engine()).Describe(mModule.path, mModule.index);
     mOutput.Document(info);
     mOutput.Text(CModuleReader::DescribeText(info));
-    return eExitOk;
+    if (info["ok"].toBool())
+        return eExitOk;
+    QStringList unread;
+    for (const QJsonValue& field : info["unread"].toArray())
+        unread.append(field.toString());
+    mOutput.Diagnostic(QStringLiteral("qlixctl: %1: not read (the module did not answer in time or refused): %2")
+                           .arg(CModuleChooser::Describe(mModule), unread.join(QStringLiteral(", "))));
+    return eExitModuleFailed;
 }
 
 int CCliCommands::SetName()
@@ -293,7 +304,17 @@ int CCliCommands::FactoryReset()
 int CCliCommands::Save()
 {
     const QString path = mOptions.args.first();
-    const std::unique_ptr<CQlix> model = CModuleReader(Engine()).ReadModel();
+    QStringList unread;
+    const std::unique_ptr<CQlix> model = CModuleReader(Engine()).ReadModel(unread);
+    // A value not read would be saved as the model's default, and a restore would send it.
+    static const QRegularExpression kSaved(QStringLiteral("^(control|media)\\.(mode|address|mask|gateway)$"));
+    unread = unread.filter(kSaved);
+    if (!unread.isEmpty())
+        return mOutput.Fail(
+            eExitModuleFailed,
+            QStringLiteral("%1: could not read %2; nothing was saved to %3")
+                .arg(CModuleChooser::Describe(mModule), unread.join(QStringLiteral(", ")), path),
+            {{"serial", mModule.serial}, {"port", mModule.path}, {"unread", QJsonArray::fromStringList(unread)}});
     // The settings are made in a scratch file, then replace the chosen file in one step once they
     // are complete: a failure leaves an existing file as it was.
     QTemporaryDir scratch;
@@ -317,29 +338,98 @@ int CCliCommands::Save()
                    {{"file", path}, {"group", TypeName()}});
 }
 
+namespace {
+
+QString LanName(CCmdEngine::eNetIf_t netIf)
+{
+    return netIf == CCmdEngine::eNetIfMedia ? QStringLiteral("media LAN") : QStringLiteral("control LAN");
+}
+
+} // namespace
+
+// The module's LANs now, media first where there is one: they stand in for keys a file lacks.
+QList<CSettingsFileCheck::Lan> CCliCommands::CurrentLans(const CQlix& model) const
+{
+    QList<CSettingsFileCheck::Lan> lans;
+    if (const auto* media = dynamic_cast<const CQlixIP*>(&model))
+        lans.append({CCmdEngine::eNetIfMedia, media->GetMediaIpMode() == 1, media->GetMediaIpAddress(),
+                     media->GetMediaSubnetMask(), media->GetMediaGatewayAddress()});
+    lans.append({CCmdEngine::eNetIfControl, model.GetIpMode() == 1, model.GetIpAddress(), model.GetSubnetMask(),
+                 model.GetGatewayAddress()});
+    return lans;
+}
+
 int CCliCommands::Restore()
 {
     const QString path = mOptions.args.first();
-    QSettings settings(path, QSettings::IniFormat);
-    if (settings.status() != QSettings::NoError)
-        return Usage(QStringLiteral("%1 is not a settings file").arg(path));
-    // A file for another module type would only re-apply the module's current values.
-    if (!settings.childGroups().contains(TypeName()))
-        return Usage(QStringLiteral("%1 holds no settings for a %2 module").arg(path, TypeName()));
-    const std::unique_ptr<CQlix> model = CModuleReader(Engine()).ReadModel();
-    settings.beginGroup(TypeName());
-    const bool restored = model->RestoreSettings(&settings);
-    settings.endGroup();
-    if (!restored)
-        return ModuleFailed(
-            QStringLiteral("Restoring %1 failed: the module refused the %2").arg(path, model->RefusedItem()),
-            model->RefusedResult());
-    // An interface saved in DHCP mode takes effect through the DHCP flow.
-    for (CCmdEngine::eNetIf_t netIf : model->DhcpInterfaces()) {
+    QStringList unread;
+    const std::unique_ptr<CQlix> model = CModuleReader(Engine()).ReadModel(unread);
+    // The module's values stand in for keys the file lacks: the check refuses a file that would
+    // fall back on one that could not be read (a module failure, not bad input).
+    CSettingsFileCheck check(TypeName(), CurrentLans(*model), unread);
+    if (!check.Check(path)) {
+        for (const QString& error : check.Errors())
+            mOutput.Diagnostic(QStringLiteral("qlixctl: ") + error);
+        return mOutput.Fail(check.FallsBackOnUnread() ? eExitModuleFailed : eExitUsage,
+                            QStringLiteral("%1 cannot be restored to %2; nothing was sent")
+                                .arg(path, CModuleChooser::Describe(mModule)),
+                            {{"serial", mModule.serial},
+                             {"port", mModule.path},
+                             {"errors", QJsonArray::fromStringList(check.Errors())}});
+    }
+    // Every step in order: the static LANs, the UPnP switch, then the DHCP flows.
+    QStringList steps;
+    for (const CSettingsFileCheck::Lan& lan : check.Lans()) {
+        if (!lan.dhcp)
+            steps.append(LanName(lan.netIf) + QStringLiteral(" network configuration"));
+    }
+    if (check.SetsUpnp())
+        steps.append(QStringLiteral("UPnP setting"));
+    for (const CSettingsFileCheck::Lan& lan : check.Lans()) {
+        if (lan.dhcp)
+            steps.append(LanName(lan.netIf) + QStringLiteral(" DHCP mode"));
+    }
+    QStringList written;
+    const auto refused = [&](int result) {
+        const QString step = steps.at(written.size());
+        const QStringList notWritten = steps.mid(written.size());
+        QString text = QStringLiteral("Restoring %1 failed: the module refused the %2").arg(path, step);
+        text += QStringLiteral("; written: %1; not written: %2")
+                    .arg(written.isEmpty() ? QStringLiteral("nothing") : written.join(QStringLiteral(", ")),
+                         notWritten.join(QStringLiteral(", ")));
+        return mOutput.Fail(eExitModuleFailed, QStringLiteral("%1: %2").arg(text, CPktResultText::Describe(result)),
+                            {{"serial", mModule.serial},
+                             {"port", mModule.path},
+                             {"result", result},
+                             {"resultText", CPktResultText::Text(result)},
+                             {"written", QJsonArray::fromStringList(written)},
+                             {"notWritten", QJsonArray::fromStringList(notWritten)}});
+    };
+    for (const CSettingsFileCheck::Lan& lan : check.Lans()) {
+        if (lan.dhcp)
+            continue;
+        if (int result = Engine()->SetNetworkConfig(lan.netIf, lan.address, lan.mask, lan.gateway))
+            return refused(result);
+        written.append(steps.at(written.size()));
+    }
+    if (check.SetsUpnp()) {
+        if (int result = Engine()->SetUPnPHostEnabled(CCmdEngine::eNetIfControl, check.Upnp()))
+            return refused(result);
+        written.append(steps.at(written.size()));
+    }
+    for (const CSettingsFileCheck::Lan& lan : check.Lans()) {
+        if (!lan.dhcp)
+            continue;
         QString address;
-        if (int code = RunDhcp(netIf, address))
+        if (int code = RunDhcp(lan.netIf, address)) {
+            mOutput.Diagnostic(
+                QStringLiteral("qlixctl: restoring %1: written: %2; not written: %3")
+                    .arg(path, written.isEmpty() ? QStringLiteral("nothing") : written.join(QStringLiteral(", ")),
+                         steps.mid(written.size()).join(QStringLiteral(", "))));
             return code;
+        }
+        written.append(steps.at(written.size()));
     }
     return Succeed(QStringLiteral("Settings of %1 restored from %2").arg(TypeName(), path),
-                   {{"file", path}, {"group", TypeName()}});
+                   {{"file", path}, {"group", TypeName()}, {"written", QJsonArray::fromStringList(written)}});
 }

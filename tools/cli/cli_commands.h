@@ -2,12 +2,14 @@
 
 #include "cli_link.h"
 #include "cmd_engine.h"
+#include "settings_file_check.h"
 
 #include <QJsonObject>
 #include <QString>
 
 class CCliOptions;
 class CCliOutput;
+class CQlix;
 
 // The commands that work on one module: info, set-name, net, upnp, auth, factory-reset, save and
 // restore. The arguments are checked before any module is contacted.
@@ -40,6 +42,7 @@ private:
     int FactoryReset();
     int Save();
     int Restore();
+    QList<CSettingsFileCheck::Lan> CurrentLans(const CQlix& model) const;
 
     // "what: result N (text)", exit 1.
     int ModuleFailed(const QString& what, int result);

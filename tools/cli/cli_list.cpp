@@ -5,6 +5,7 @@
 #include "cli_output.h"
 #include "cmd_engine.h"
 #include "exit_code.h"
+#include "module_chooser.h"
 #include "module_type.h"
 
 #include <QJsonArray>
@@ -56,6 +57,8 @@ QString RowText(const QJsonObject& row)
     for (QString& cell : cells) {
         cell = cell.isEmpty() ? QStringLiteral("-") : CCliOutput::EscapeModuleText(cell);
     }
+    if (row["duplicateSerial"].toBool())
+        cells[5] += QStringLiteral(" (duplicate)");
     return cells.join('\t');
 }
 
@@ -66,13 +69,24 @@ int CCliList::Run()
     if (!mOptions.args.isEmpty())
         return mOutput.Fail(eExitUsage, QStringLiteral("list takes no arguments"));
     CModuleLink link = NewCliLink();
-    QList<CModuleLink::Found> found = link.Scan(mOptions.settle);
+    const QList<CModuleLink::Found> answering = link.Scan(mOptions.settle);
+    QList<CModuleLink::Found> found = answering;
     found.append(link.BusyPorts());
     std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.index < b.index; });
     QJsonArray rows;
     mOutput.Text(QStringLiteral("INDEX\tPORT\tTYPE\tDISPLAY NAME\tSYSTEM NAME\tSERIAL\tFIRMWARE"));
+    QStringList duplicates;
     for (const auto& module : found) {
-        const QJsonObject row = module.busy ? BusyRow(module) : Row(link, module);
+        QJsonObject row = module.busy ? BusyRow(module) : Row(link, module);
+        // A serial number on more than one port cannot choose a module: --serial refuses it.
+        const QList<CModuleLink::Found> carrying = CModuleChooser::Carrying(answering, module.serial);
+        if (!module.busy && carrying.size() > 1) {
+            row.insert("duplicateSerial", true);
+            if (!duplicates.contains(module.serial)) {
+                duplicates.append(module.serial);
+                mOutput.Diagnostic(QStringLiteral("qlixctl: warning: %1").arg(CModuleChooser::DuplicateText(carrying)));
+            }
+        }
         rows.append(row);
         mOutput.Text(RowText(row));
     }

@@ -4,6 +4,7 @@
 #include "cli_options.h"
 #include "cli_output.h"
 #include "exit_code.h"
+#include "module_chooser.h"
 #include "plan_check.h"
 
 #include <QFileInfo>
@@ -68,6 +69,22 @@ const CPlanFile::Module* CCliPlan::FindPlanned(const QString& serial) const
     return nullptr;
 }
 
+const CModuleLink::Found* CCliPlan::FindBusy(const QString& serial) const
+{
+    for (const CModuleLink::Found& port : mBusy) {
+        if (!port.serial.isEmpty() && port.serial == serial)
+            return &port;
+    }
+    return nullptr;
+}
+
+QJsonObject CCliPlan::BusyRecord(const CModuleLink::Found& port)
+{
+    return QJsonObject{{"serial", port.serial.isEmpty() ? QJsonValue() : QJsonValue(port.serial)},
+                       {"port", port.path},
+                       {"status", "in use by another program"}};
+}
+
 CPlanModule* CCliPlan::FindAttached(const Modules& attached, const QString& serial)
 {
     for (const auto& module : attached) {
@@ -83,6 +100,10 @@ CCliPlan::Modules CCliPlan::ReadAttached()
     Modules modules;
     for (const CModuleLink::Found& found : scanLink.Scan(mOptions.settle))
         modules.push_back(std::make_unique<CPlanModule>(found));
+    mBusy = scanLink.BusyPorts();
+    for (const CModuleLink::Found& port : mBusy)
+        mOutput.Diagnostic(
+            QStringLiteral("qlixctl: %1: in use by another program; left out").arg(CModuleChooser::BusyName(port)));
     ForEachAtOnce(modules, [](CPlanModule& module) { module.ConnectAndRead(); });
     for (const auto& module : modules) {
         if (!module->IsRead())
@@ -104,10 +125,12 @@ int CCliPlan::Export()
     if (file.isDir() || (file.exists() ? !file.isWritable() : !QFileInfo(file.absolutePath()).isWritable()))
         return mOutput.Fail(eExitUsage, QStringLiteral("Cannot open file %1: not writable.").arg(mPath));
     const Modules attached = ReadAttached();
-    if (attached.empty())
+    if (attached.empty() && mBusy.isEmpty())
         return mOutput.Fail(eExitNoModule, QStringLiteral("No YLO Qlix devices found."));
     QList<CPlanFile::Module> rows;
-    QJsonArray serials, failed;
+    QJsonArray serials, failed, busy;
+    for (const CModuleLink::Found& port : mBusy)
+        busy.append(BusyRecord(port));
     for (const auto& module : attached) {
         module->Disconnect();
         if (!module->IsRead()) {
@@ -121,10 +144,19 @@ int CCliPlan::Export()
     QString error;
     if (!CPlanFile::Save(mPath, rows, error))
         return mOutput.Fail(eExitUsage, error);
-    const int code = failed.isEmpty() ? eExitOk : eExitModuleFailed;
-    mOutput.Document(QJsonObject{
-        {"ok", code == eExitOk}, {"exitCode", code}, {"file", mPath}, {"modules", serials}, {"failed", failed}});
-    mOutput.Text(QStringLiteral("Plan of %1 module(s) written to %2").arg(rows.size()).arg(mPath));
+    const int code = !failed.isEmpty() ? eExitModuleFailed : (!busy.isEmpty() ? eExitBusy : eExitOk);
+    mOutput.Document(QJsonObject{{"ok", code == eExitOk},
+                                 {"exitCode", code},
+                                 {"file", mPath},
+                                 {"modules", serials},
+                                 {"failed", failed},
+                                 {"busy", busy}});
+    QString text = QStringLiteral("Plan of %1 module(s) written to %2").arg(rows.size()).arg(mPath);
+    if (!failed.isEmpty() || !busy.isEmpty())
+        text += QStringLiteral("; left out: %1 not readable, %2 in use by another program")
+                    .arg(failed.size())
+                    .arg(busy.size());
+    mOutput.Text(text);
     return code;
 }
 
@@ -156,8 +188,39 @@ int CCliPlan::Apply()
     return Report(attached, !mOptions.dryRun);
 }
 
+int CCliPlan::CheckDuplicates(const Modules& attached)
+{
+    QList<CModuleLink::Found> found;
+    for (const auto& module : attached)
+        found.append(module->Found());
+    QStringList errors;
+    QJsonArray duplicates;
+    for (const CPlanFile::Module& planned : mPlan.Modules()) {
+        const QList<CModuleLink::Found> carrying = CModuleChooser::Carrying(found, planned.serial);
+        if (carrying.size() < 2)
+            continue;
+        errors.append(CModuleChooser::DuplicateText(carrying) +
+                      QStringLiteral(": its plan row cannot tell them apart"));
+        QJsonArray ports;
+        for (const auto& module : carrying)
+            ports.append(module.path);
+        duplicates.append(QJsonObject{{"serial", planned.serial}, {"ports", ports}});
+    }
+    if (errors.isEmpty())
+        return eExitOk;
+    for (const auto& module : attached)
+        module->Disconnect();
+    for (const QString& error : errors)
+        mOutput.Diagnostic(QStringLiteral("qlixctl: %1: %2").arg(mPath, error));
+    return mOutput.Fail(eExitUsage,
+                        QStringLiteral("%1 names a serial number attached more than once; nothing was sent").arg(mPath),
+                        {{"errors", ToArray(errors)}, {"duplicates", duplicates}});
+}
+
 int CCliPlan::CheckAgainstAttached(const Modules& attached)
 {
+    if (int code = CheckDuplicates(attached))
+        return code;
     QList<CPlanCheck::Attached> states;
     for (const auto& module : attached) {
         if (module->IsRead())
@@ -255,13 +318,26 @@ int CCliPlan::Report(const Modules& attached, bool applied)
     int exitCode = eExitOk;
     QJsonArray records;
     QStringList lines{QStringLiteral("SERIAL\tSTATUS\tDETAILS")};
+    // A failure outranks a module in use by another program, which outranks one not attached.
+    const auto rank = [](int code) {
+        return code == eExitModuleFailed ? 3 : code == eExitBusy ? 2 : code == eExitNoModule ? 1 : 0;
+    };
+    const auto raise = [&](int code) {
+        if (rank(code) > rank(exitCode))
+            exitCode = code;
+    };
     const auto add = [&](const CPlanFile::Module* planned, const CPlanModule* module) {
         QString text;
         int code = eExitOk;
-        const QJsonObject record = Record(planned, module, applied, text, code);
-        // A failure outranks a module that is not attached.
-        if (code == eExitModuleFailed || (code == eExitNoModule && exitCode == eExitOk))
-            exitCode = code;
+        QJsonObject record = Record(planned, module, applied, text, code);
+        if (module == nullptr && planned != nullptr) {
+            if (const CModuleLink::Found* port = FindBusy(planned->serial)) {
+                record = BusyRecord(*port);
+                text = QStringLiteral("%1: nothing was sent").arg(port->path);
+                code = eExitBusy;
+            }
+        }
+        raise(code);
         records.append(record);
         lines.append(QStringLiteral("%1\t%2\t%3")
                          .arg(Shown(record["serial"].toString()), record["status"].toString(), Shown(text)));
@@ -289,6 +365,14 @@ int CCliPlan::Report(const Modules& attached, bool applied)
         } else if (FindPlanned(module->State().serial) == nullptr) {
             add(nullptr, module.get());
         }
+    }
+    // A port in use whose module is unknown may hold a planned module: nothing is known of it.
+    for (const CModuleLink::Found& port : mBusy) {
+        if (!port.serial.isEmpty())
+            continue;
+        records.append(BusyRecord(port));
+        lines.append(QStringLiteral("-\tin use by another program\t%1: nothing was sent").arg(port.path));
+        raise(eExitBusy);
     }
     mOutput.Text(lines.join(u'\n'));
     mOutput.Document(QJsonObject{{"ok", exitCode == eExitOk},

@@ -32,11 +32,16 @@ private:
     // Scans and reads every attached module, all at the same time.
     Modules ReadAttached();
     int CheckAgainstAttached(const Modules& attached);
+    // A planned serial number reported by more than one attached module: exit 2, nothing sent.
+    int CheckDuplicates(const Modules& attached);
     void ShowDifferences(const Modules& attached);
     int Report(const Modules& attached, bool applied);
     QJsonObject Record(const CPlanFile::Module* planned, const CPlanModule* module, bool applied, QString& text,
                        int& exitCode) const;
     const CPlanFile::Module* FindPlanned(const QString& serial) const;
+    // The busy port named after serial, or null.
+    const CModuleLink::Found* FindBusy(const QString& serial) const;
+    static QJsonObject BusyRecord(const CModuleLink::Found& port);
     static CPlanModule* FindAttached(const Modules& attached, const QString& serial);
     template <typename Work> static void ForEachAtOnce(const Modules& modules, Work work);
 
@@ -45,4 +50,6 @@ private:
     QString mPath;
     CPlanFile mPlan;
     QStringList mWarnings;
+    // The ports the scan found in use by another program: their modules were not read.
+    QList<CModuleLink::Found> mBusy;
 };

@@ -45,8 +45,12 @@ int CCliUpdate::Run()
     if (int code = CheckInput())
         return code;
     CModuleLink scanLink = NewCliLink();
-    const QList<CModuleLink::Found> found = scanLink.Scan(mOptions.settle);
-    return mOptions.all ? UpdateAll(found) : UpdateOne(found, scanLink.BusyPorts());
+    if (mOptions.all) {
+        const QList<CModuleLink::Found> found = scanLink.Scan(mOptions.settle);
+        return UpdateAll(found, scanLink.BusyPorts());
+    }
+    const QList<CModuleLink::Found> found = CModuleChooser(mOptions).Scan(scanLink);
+    return UpdateOne(found, scanLink.BusyPorts());
 }
 
 CCliUpdate::Outcome CCliUpdate::UpdateModule(CModuleLink& link, const CModuleLink::Found& module,
@@ -122,9 +126,9 @@ int CCliUpdate::UpdateOne(const QList<CModuleLink::Found>& found, const QList<CM
     return outcome.succeeded ? eExitOk : eExitModuleFailed;
 }
 
-int CCliUpdate::UpdateAll(const QList<CModuleLink::Found>& found)
+int CCliUpdate::UpdateAll(const QList<CModuleLink::Found>& found, const QList<CModuleLink::Found>& busy)
 {
-    if (found.isEmpty())
+    if (found.isEmpty() && busy.isEmpty())
         return Fail(eExitNoModule, QStringLiteral("No YLO Qlix devices found."));
 
     // Every link (and so every engine) is built here before any update starts.
@@ -149,11 +153,26 @@ int CCliUpdate::UpdateAll(const QList<CModuleLink::Found>& found)
         Report(outcome);
         allSucceeded = allSucceeded && outcome.succeeded;
     }
-    Summary(outcomes);
-    return allSucceeded ? eExitOk : eExitModuleFailed;
+    // A module another program holds was not updated: it is named, and the exit says so.
+    for (const CModuleLink::Found& port : busy) {
+        QJsonObject result{{"event", "result"},
+                           {"port", port.path},
+                           {"succeeded", false},
+                           {"busy", true},
+                           {"text", "in use by another program"}};
+        if (!port.serial.isEmpty())
+            result.insert("serial", port.serial);
+        mOutput.JsonLine(result);
+        mOutput.Diagnostic(QStringLiteral("qlixctl: %1 is in use by another program; not updated")
+                               .arg(CModuleChooser::BusyName(port)));
+    }
+    Summary(outcomes, busy);
+    if (!allSucceeded)
+        return eExitModuleFailed;
+    return busy.isEmpty() ? eExitOk : eExitBusy;
 }
 
-void CCliUpdate::Summary(const QList<Outcome>& outcomes)
+void CCliUpdate::Summary(const QList<Outcome>& outcomes, const QList<CModuleLink::Found>& busy)
 {
     mOutput.Text(QStringLiteral("SERIAL\tPORT\tRESULT\tTEXT\tFIRMWARE"));
     for (const Outcome& outcome : outcomes)
@@ -162,4 +181,8 @@ void CCliUpdate::Summary(const QList<Outcome>& outcomes)
                          .arg(outcome.result)
                          .arg(CCliOutput::EscapeModuleText(outcome.resultText),
                               outcome.firmware.isEmpty() ? "-" : CCliOutput::EscapeModuleText(outcome.firmware)));
+    for (const CModuleLink::Found& port : busy)
+        mOutput.Text(QStringLiteral("%1\t%2\t-\tin use by another program\t-")
+                         .arg(port.serial.isEmpty() ? QStringLiteral("-") : CCliOutput::EscapeModuleText(port.serial),
+                              CCliOutput::EscapeModuleText(port.path)));
 }

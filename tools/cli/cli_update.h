@@ -34,10 +34,10 @@ private:
 
     int CheckInput();
     int UpdateOne(const QList<CModuleLink::Found>& found, const QList<CModuleLink::Found>& busy);
-    int UpdateAll(const QList<CModuleLink::Found>& found);
+    int UpdateAll(const QList<CModuleLink::Found>& found, const QList<CModuleLink::Found>& busy);
     Outcome UpdateModule(CModuleLink& link, const CModuleLink::Found& module, CProgressDisplay& display);
     void Report(const Outcome& outcome);
-    void Summary(const QList<Outcome>& outcomes);
+    void Summary(const QList<Outcome>& outcomes, const QList<CModuleLink::Found>& busy);
     int Fail(int exitCode, const QString& message);
 
     const CCliOptions& mOptions;

@@ -21,14 +21,56 @@ QString CModuleChooser::Describe(const CModuleLink::Found& module)
 
 bool CModuleChooser::MatchesPort(const CModuleLink::Found& module) const
 {
+    return MatchesPort(module.index, module.path);
+}
+
+bool CModuleChooser::MatchesPort(int index, const QString& path) const
+{
     bool isIndex = false;
-    const int index = mOptions.port.toInt(&isIndex);
+    const int wantedIndex = mOptions.port.toInt(&isIndex);
     if (isIndex)
-        return module.index == index;
-    if (module.path == mOptions.port)
+        return index == wantedIndex;
+    if (path == mOptions.port)
         return true;
     const QString wanted = QFileInfo(mOptions.port).canonicalFilePath();
-    return !wanted.isEmpty() && wanted == QFileInfo(module.path).canonicalFilePath();
+    return !wanted.isEmpty() && wanted == QFileInfo(path).canonicalFilePath();
+}
+
+QList<CModuleLink::Found> CModuleChooser::Scan(CModuleLink& link) const
+{
+    const QList<CModuleLink::Port> ports = link.ListPorts();
+    QList<int> indexes;
+    if (!mOptions.serial.isEmpty()) {
+        indexes = CModuleLink::PortsFor(ports, mOptions.serial);
+    } else {
+        for (const CModuleLink::Port& port : ports) {
+            if (mOptions.port.isEmpty() || MatchesPort(port.index, port.path))
+                indexes.append(port.index);
+        }
+    }
+    return link.ScanPorts(indexes, mOptions.settle);
+}
+
+QList<CModuleLink::Found> CModuleChooser::Carrying(const QList<CModuleLink::Found>& found, const QString& serialNumber)
+{
+    QList<CModuleLink::Found> ports;
+    for (const auto& module : found) {
+        if (module.serial == serialNumber)
+            ports.append(module);
+    }
+    return ports;
+}
+
+QString CModuleChooser::BusyName(const CModuleLink::Found& port)
+{
+    return port.serial.isEmpty() ? QStringLiteral("the module on %1").arg(port.path)
+                                 : QStringLiteral("the module %1 on %2").arg(port.serial, port.path);
+}
+
+QString CModuleChooser::DuplicateText(const QList<CModuleLink::Found>& ports)
+{
+    return QStringLiteral("the serial number %1 is reported by the modules on %2")
+        .arg(ports.isEmpty() ? QString() : ports.first().serial, PortPaths(ports));
 }
 
 QString CModuleChooser::PortPaths(const QList<CModuleLink::Found>& ports)
@@ -60,11 +102,7 @@ bool CModuleChooser::NameBusy(const QList<CModuleLink::Found>& busy)
         const bool match = mOptions.port.isEmpty() ? port.serial == mOptions.serial : MatchesPort(port);
         if (!match)
             continue;
-        const QString text =
-            port.serial.isEmpty()
-                ? QStringLiteral("the module on %1 is in use by another program").arg(port.path)
-                : QStringLiteral("the module %1 on %2 is in use by another program").arg(port.serial, port.path);
-        FailBusy({port}, text);
+        FailBusy({port}, BusyName(port) + QStringLiteral(" is in use by another program"));
         return true;
     }
     // A port in use whose module is unknown may hold the chosen one.
@@ -83,6 +121,17 @@ bool CModuleChooser::NameBusy(const QList<CModuleLink::Found>& busy)
 bool CModuleChooser::Choose(const QList<CModuleLink::Found>& found, CModuleLink::Found& chosen,
                             const QList<CModuleLink::Found>& busy)
 {
+    if (mOptions.port.isEmpty() && !mOptions.serial.isEmpty()) {
+        const QList<CModuleLink::Found> carrying = Carrying(found, mOptions.serial);
+        if (carrying.size() > 1) {
+            QJsonArray ports;
+            for (const auto& module : carrying)
+                ports.append(QJsonObject{{"index", module.index}, {"port", module.path}});
+            mFields = QJsonObject{{"duplicatePorts", ports}};
+            return Fail(eExitUsage,
+                        DuplicateText(carrying) + QStringLiteral("; choose one with --port, nothing was sent"));
+        }
+    }
     if (!mOptions.port.isEmpty() || !mOptions.serial.isEmpty()) {
         for (const auto& module : found) {
             const bool match = mOptions.port.isEmpty() ? module.serial == mOptions.serial : MatchesPort(module);

@@ -3,6 +3,7 @@
 #include "qlix.h"
 
 #include <QJsonObject>
+#include <QStringList>
 
 #include <memory>
 
@@ -18,10 +19,11 @@ public:
     QString TypeName() const;
 
     // A model filled from the module as the window's refresh reads it; a value whose read fails
-    // keeps the model's default.
-    std::unique_ptr<CQlix> ReadModel();
+    // keeps the model's default and is named in unread.
+    std::unique_ptr<CQlix> ReadModel(QStringList& unread);
 
-    // Everything `info` shows, with the field names documented in the README.
+    // Everything `info` shows, with the field names documented in the README. A value that could
+    // not be read is null, and "unread" names it ("ok" is false then).
     QJsonObject Describe(const QString& portPath, int portIndex);
     // The same as text lines.
     static QString DescribeText(const QJsonObject& info);

@@ -82,6 +82,10 @@ const std::map<std::string, Setter>& Setters()
              s.serial = v;
              return !v.empty() && v.find('/') == std::string::npos && v[0] != '.';
          }},
+        {"port", [](ModuleSpec& s, const std::string& v) {
+             s.port = v;
+             return !v.empty() && v.find('/') == std::string::npos && v[0] != '.';
+         }},
         {"fw", [](ModuleSpec& s, const std::string& v) { s.firmware = v; return true; }},
         {"safeboot", [](ModuleSpec& s, const std::string& v) { s.safeboot = v; return true; }},
         {"bootloader", [](ModuleSpec& s, const std::string& v) { s.bootloader = v; return true; }},

@@ -12,6 +12,7 @@ struct ModuleSpec {
     std::string type = "ZORLINK";
     std::string name; // system name; empty: the display name of the type
     std::string serial = "10000001";
+    std::string port; // name of the port's link; empty: the serial number
     std::string firmware = "2.1.0";
     std::string safeboot = "1.0.0";
     std::string bootloader = "1.0.0";
@@ -25,6 +26,9 @@ struct ModuleSpec {
     int verifyMs = 1500;
     int commitMs = 2000;
     int rebootMs = 8000; // time away after a reboot request
+
+    // The name the module's port is published under (DIR/<name>) and control commands use.
+    std::string PortName() const { return port.empty() ? serial : port; }
 
     // Faults
     bool silent = false;

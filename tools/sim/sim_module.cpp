@@ -130,7 +130,7 @@ SimModule::SimModule(const ModuleSpec& spec, int index, Transcript* transcript)
 void SimModule::Record(int64_t nowMs, const std::string& event, const JsonLine& fields)
 {
     if (mTranscript)
-        mTranscript->Record(nowMs, mSpec.serial, event, fields);
+        mTranscript->Record(nowMs, mSpec.PortName(), event, fields);
 }
 
 // ---------------------------------------------------------------- parameters

@@ -87,8 +87,8 @@ Simulator::~Simulator()
 
 bool Simulator::AddModule(const ModuleSpec& spec, std::string* error)
 {
-    if (Find(spec.serial)) {
-        *error = "two modules with serial " + spec.serial;
+    if (Find(spec.PortName())) {
+        *error = "two modules with port name " + spec.PortName();
         return false;
     }
     auto e = std::make_unique<Entry>();
@@ -100,22 +100,22 @@ bool Simulator::AddModule(const ModuleSpec& spec, std::string* error)
 Simulator::Entry* Simulator::Find(const std::string& serial)
 {
     for (auto& e : mEntries)
-        if (e->module->Spec().serial == serial)
+        if (e->module->Spec().PortName() == serial)
             return e.get();
     return nullptr;
 }
 
 bool Simulator::Plug(Entry& e, int64_t nowMs, std::string* error)
 {
-    SimPort::RemoveStaleLinks(mOptions.dir, e.module->Spec().serial);
-    if (!e.port.Open(mOptions.dir, e.module->Spec().serial, error))
+    SimPort::RemoveStaleLinks(mOptions.dir, e.module->Spec().PortName());
+    if (!e.port.Open(mOptions.dir, e.module->Spec().PortName(), error))
         return false;
     e.plugged = true;
     e.plugAt = -1;
     e.pending.clear();
     e.module->PowerUp(nowMs, e.rebooting);
     e.rebooting = false;
-    mTranscript.Record(nowMs, e.module->Spec().serial, "plug",
+    mTranscript.Record(nowMs, e.module->Spec().PortName(), "plug",
                        JsonLine().Add("path", e.port.SlavePath()).Add("fw", e.module->Spec().firmware));
     std::fprintf(stderr, "qlix-sim: %s (%s) at %s -> %s\n", e.module->Spec().serial.c_str(),
                  e.module->Spec().type.c_str(), e.port.LinkPath().c_str(), e.port.SlavePath().c_str());
@@ -130,7 +130,7 @@ void Simulator::Unplug(Entry& e, int64_t nowMs, const std::string& why)
     e.port.Close();
     e.plugged = false;
     e.pending.clear();
-    mTranscript.Record(nowMs, e.module->Spec().serial, "unplug", JsonLine().Add("reason", why));
+    mTranscript.Record(nowMs, e.module->Spec().PortName(), "unplug", JsonLine().Add("reason", why));
 }
 
 void Simulator::FlushOutput(Entry& e)
@@ -150,7 +150,7 @@ void Simulator::SaveUploads(Entry& e, size_t alreadySaved)
     const auto& files = e.module->Files();
     for (size_t i = alreadySaved; i < files.size(); ++i) {
         std::string base = files[i].name.substr(files[i].name.find_last_of("/\\") + 1);
-        std::string path = mOptions.uploadDir + "/" + e.module->Spec().serial + "-" + base;
+        std::string path = mOptions.uploadDir + "/" + e.module->Spec().PortName() + "-" + base;
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(files[i].data.data()), std::streamsize(files[i].data.size()));
     }
