@@ -235,6 +235,9 @@ private:
     void RefreshPage(DevicePage& page);
     bool RefreshUnknownPageHeader(DevicePage& page);
     void RefreshInfoTab(DevicePage& page, bool connected);
+    // The connected module's type for the user; a type this program does not know shows the name
+    // the module gave ("Unknown (QUUXBOX)").
+    QString ModuleTypeText() const;
     void RefreshSelectors(DevicePage& page, bool connected);
     void RefreshEnabledStates(DevicePage& page);
     void RefreshStatus();
@@ -266,6 +269,9 @@ private:
     void OpenWebPage(CCmdEngine::eNetIf_t netIf);
     void UpdatePushButtonChanged();
     void ShowUpdatingPage();
+    // The update's last message stands out, marked as success or failure, until the next update.
+    void ShowUpdateOutcome(bool succeeded);
+    void ClearUpdateOutcome();
     void InfoSetPushButtonChanged(const DevicePage& page);
     // While an update runs: posts that module data cannot change and returns true.
     bool RefusedDuringUpdate();
