@@ -126,6 +126,8 @@ public slots:
     void PostDeviceAddedList(QStringList deviceNameList, QIntList deviceIndexList, QStringList serialIDList);
     void PostIpAddressOffered(CCmdEngine::eNetIf_t netIf);
     void PostUpdateProgressMessage(QString message, int value);
+    // The update's last message stands out, marked as success or failure, until the next update.
+    void ShowUpdateOutcome(bool succeeded);
     void PostProgressValue(int percentValue);
     void DisplayUpdateConfirmDialog(QString title, QString message);
     void DisplayRebootDialog();
@@ -269,8 +271,6 @@ private:
     void OpenWebPage(CCmdEngine::eNetIf_t netIf);
     void UpdatePushButtonChanged();
     void ShowUpdatingPage();
-    // The update's last message stands out, marked as success or failure, until the next update.
-    void ShowUpdateOutcome(bool succeeded);
     void ClearUpdateOutcome();
     void InfoSetPushButtonChanged(const DevicePage& page);
     // While an update runs: posts that module data cannot change and returns true.

@@ -19,6 +19,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -148,6 +149,27 @@ bool FontMissing(MainWindow& window)
     return false;
 }
 
+// The longest outcome of an update, as the Update tab shows it, stands out and is read to its end.
+void ExpectWholeUpdateOutcome(MainWindow& window, const QString& dir)
+{
+    const QString outcome =
+        QCoreApplication::translate("UpdateCleanupThread", "Update Failed: %1")
+            .arg(QCoreApplication::translate("MainWindow", "the module stopped answering during verification"));
+    window.PostUpdateProgressMessage(outcome, 0);
+    window.ShowUpdateOutcome(false);
+    QLabel* label = window.ShownPage().updateProgressMessageLabel;
+    label->ensurePolished();
+    const QRect room = label->contentsRect();
+    const QRect needed = label->fontMetrics().boundingRect(room, int(label->alignment()) | Qt::TextWordWrap, outcome);
+    EXPECT_TRUE(label->font().bold());
+    EXPECT_LE(needed.height(), room.height()) << outcome.toStdString();
+    EXPECT_LE(needed.width(), room.width()) << outcome.toStdString();
+    QTabWidget* tabs = window.ShownPage().groupBox;
+    tabs->setCurrentWidget(label->parentWidget());
+    SaveWindowShot(window, dir, "99-NoDevice-UpdateFailed");
+    tabs->setCurrentIndex(0);
+}
+
 } // namespace
 
 TEST(PageScreenshots, EveryPageOfEveryModuleTypeAndNoDevice)
@@ -191,6 +213,7 @@ TEST(PageScreenshots, EveryPageOfEveryModuleTypeAndNoDevice)
         EXPECT_EQ(image.width(), window.width());
     }
     EXPECT_EQ(CutTexts(window).join("; ").toStdString(), "");
+    ExpectWholeUpdateOutcome(window, dir);
 
     // "No Device": nothing of the removed module stays on the page.
     const DevicePage& page = window.ShownPage();
@@ -248,6 +271,7 @@ TEST_P(TranslatedPageScreenshots, EveryPageAndNoTextCutOff)
     EXPECT_EQ(files.size(), 20) << files.join(' ').toStdString();
     EXPECT_EQ(window.ShownPage().groupBox->tabText(0), GetParam() == std::string("de") ? "Netzwerk" : "Réseau");
     EXPECT_EQ(CutTexts(window).join("; ").toStdString(), "");
+    ExpectWholeUpdateOutcome(window, dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TranslatedPageScreenshots, ::testing::Values("de", "fr"));
