@@ -1,8 +1,10 @@
 #include "device_page.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
@@ -43,6 +45,11 @@ void InitDevicePage(DevicePage& page, int currentTabIndex, bool manufacturingMod
     page.groupBox->setCurrentIndex(known ? currentTabIndex : 0);
 
     page.updateProgressMessageLabel->setText(QString());
+    // What the two buttons whose text names no outcome start, for screen readers.
+    page.updatePushButton->setAccessibleDescription(
+        QCoreApplication::translate("MainWindow", "Choose a firmware file and update the module's firmware with it"));
+    page.infoDisableAuthenticationPushButton->setAccessibleDescription(QCoreApplication::translate(
+        "MainWindow", "Turn off the password of the module's web page and reset it to the factory password"));
 
     if (!manufacturingMode) {
         page.infoSafebootLabel->hide();
@@ -62,6 +69,22 @@ void SetTextIfDifferent(QLabel* label, const QString& text)
 {
     if (label->text() != text)
         label->setText(text);
+}
+
+void ShowModuleValue(QLabel* label, const QString& value)
+{
+    SetTextIfDifferent(label, value);
+    // The label's accessible name says what the value is; a screen reader reads the value with it.
+    QVariant name = label->property("valueName");
+    if (!name.isValid()) {
+        name = label->accessibleName();
+        label->setProperty("valueName", name);
+    }
+    const QString what = name.toString();
+    if (what.isEmpty() || value.isEmpty())
+        label->setAccessibleName(what);
+    else
+        label->setAccessibleName(QCoreApplication::translate("MainWindow", "%1: %2").arg(what, value));
 }
 
 void SetTextIfDifferent(QLineEdit* edit, const QString& text)

@@ -152,5 +152,8 @@ void InitDevicePage(DevicePage& page, int currentTabIndex, bool manufacturingMod
 
 // Sets a label's or line edit's text only when it differs (avoids needless change signals).
 void SetTextIfDifferent(QLabel* label, const QString& text);
+// Shows one of the module's current values on its label, and gives it to screen readers with the
+// label's accessible name ("Current IP address: 192.0.2.7").
+void ShowModuleValue(QLabel* label, const QString& value);
 void SetTextIfDifferent(QLineEdit* edit, const QString& text);
 void SetIndexIfDifferent(QComboBox* combo, int index);

@@ -41,22 +41,34 @@ int MainWindow::GetProgressMaxValue()
 
 void MainWindow::ResetUpdateProgress(int progressMode)
 {
+    // The bar shows the whole update, one phase after another: it starts from 0 only when an
+    // update starts, and keeps the point an update ended at.
     mProgressMode = progressMode;
     mProgressTarget = 0;
-    PostProgressValue(0);
 }
 
 void MainWindow::UpdateTimer()
 {
-    if (mProgressMode == 0 || !mCmdEngine || !mUpdateSequence)
+    if (mProgressMode == 0 || !mUpdateSequence)
         return;
-    // Only the module being updated drives the bar; while it is away nothing moves.
-    if (mUpdateSequence->GetUpdateSerialNumber() != mLastConnectedSerialNumber)
-        return;
-    if (mProgressMode == 2 && mCmdEngine->IsConnected())
-        mProgressTarget = int(float(GetProgressMaxValue()) * mCmdEngine->GetProgress());
+    mProgressTarget = int(GetProgressMaxValue() * mUpdateSequence->Progress());
     if (mProgressTarget > GetProgressValue())
         PostProgressValue(mProgressTarget);
+}
+
+void MainWindow::ShowUpdateOutcome(bool succeeded)
+{
+    QLabel* label = PageOf(mModuleType).updateProgressMessageLabel;
+    label->setStyleSheet(succeeded ? QStringLiteral("font-weight: bold; color: #1b6e20;")
+                                   : QStringLiteral("font-weight: bold; color: #b3261e;"));
+}
+
+void MainWindow::ClearUpdateOutcome()
+{
+    const DevicePage& page = PageOf(mModuleType);
+    page.updateProgressMessageLabel->setStyleSheet(QString());
+    page.updateProgressMessageLabel->clear();
+    page.updateProgressBar->setValue(0);
 }
 
 void MainWindow::DisplayUpdateConfirmDialog(QString title, QString message)
@@ -83,6 +95,7 @@ void MainWindow::PostThreadDone()
         return;
     }
     mUpdateThreads.clear();
+    ShowUpdateOutcome(mUpdateSequence && mUpdateSequence->Succeeded());
     mUpdateHistory.Finish(mCmdEngine, mUpdateSequence ? mUpdateSequence->GetFirmwareFilePath() : QString(),
                           mUpdateSequence ? mUpdateSequence->GetResult() : -1);
     GlobalDeviceComboBox()->setEnabled(true);
@@ -115,6 +128,7 @@ void MainWindow::UpdatePushButtonChanged()
 
     // From here on the sequence reports the update as running (IsUpdating).
     mUpdateHistory.Start(mCmdEngine, mUpdateSequence->GetUpdateSerialNumber());
+    ClearUpdateOutcome();
     mUpdateTimer->start(500);
     mStatusTimer->stop();
     ShowUpdatingPage();

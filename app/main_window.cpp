@@ -652,6 +652,7 @@ void MainWindow::StartStatusTimer()
 
 void MainWindow::StopUpdateTimer()
 {
+    UpdateTimer(); // the point the update ended at
     mUpdateTimer->stop();
 }
 

@@ -126,6 +126,8 @@ public slots:
     void PostDeviceAddedList(QStringList deviceNameList, QIntList deviceIndexList, QStringList serialIDList);
     void PostIpAddressOffered(CCmdEngine::eNetIf_t netIf);
     void PostUpdateProgressMessage(QString message, int value);
+    // The update's last message stands out, marked as success or failure, until the next update.
+    void ShowUpdateOutcome(bool succeeded);
     void PostProgressValue(int percentValue);
     void DisplayUpdateConfirmDialog(QString title, QString message);
     void DisplayRebootDialog();
@@ -235,6 +237,9 @@ private:
     void RefreshPage(DevicePage& page);
     bool RefreshUnknownPageHeader(DevicePage& page);
     void RefreshInfoTab(DevicePage& page, bool connected);
+    // The connected module's type for the user; a type this program does not know shows the name
+    // the module gave ("Unknown (QUUXBOX)").
+    QString ModuleTypeText() const;
     void RefreshSelectors(DevicePage& page, bool connected);
     void RefreshEnabledStates(DevicePage& page);
     void RefreshStatus();
@@ -266,6 +271,7 @@ private:
     void OpenWebPage(CCmdEngine::eNetIf_t netIf);
     void UpdatePushButtonChanged();
     void ShowUpdatingPage();
+    void ClearUpdateOutcome();
     void InfoSetPushButtonChanged(const DevicePage& page);
     // While an update runs: posts that module data cannot change and returns true.
     bool RefusedDuringUpdate();

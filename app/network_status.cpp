@@ -97,7 +97,7 @@ void MainWindow::ShowInterfaceStatus(DevicePage& page, CCmdEngine::eNetIf_t netI
     const InterfaceView view = media ? MediaView(*twoLan) : ControlView(*model);
 
     const bool isStatic = IsStaticMode(view.mode);
-    tab.modeStatus->setText(isStatic ? tr("Static") : tr("DHCP"));
+    ShowModuleValue(tab.modeStatus, isStatic ? tr("Static") : tr("DHCP"));
 
     if (!modified) {
         tab.modeComboBox->setCurrentIndex(isStatic ? 1 : 0);
@@ -108,13 +108,13 @@ void MainWindow::ShowInterfaceStatus(DevicePage& page, CCmdEngine::eNetIf_t netI
         modified = false; // the text updates above report themselves as user edits
     }
 
-    tab.ipAddressStatus->setText(view.address);
-    tab.subnetMaskStatus->setText(view.mask);
-    tab.gatewayIpStatus->setText(view.gateway);
+    ShowModuleValue(tab.ipAddressStatus, view.address);
+    ShowModuleValue(tab.subnetMaskStatus, view.mask);
+    ShowModuleValue(tab.gatewayIpStatus, view.gateway);
 
     if (!media) {
         const bool upnp = model->GetUPnPHostEnabled();
-        tab.uPnPEnableStatus->setText(upnp ? tr("Enabled") : tr("Disabled"));
+        ShowModuleValue(tab.uPnPEnableStatus, upnp ? tr("Enabled", "UPnP host") : tr("Disabled", "UPnP host"));
         SetIndexIfDifferent(tab.uPnPEnableComboBox, upnp ? 0 : 1);
         const bool auth = model->GetWebAuthEnabled();
         SetTextIfDifferent(page.infoAuthenticationLineEdit, auth ? tr("Enabled") : tr("Disabled"));

@@ -68,7 +68,7 @@ void ClearNetworkFields(NetworkTab& tab)
         edit->clear();
     }
     for (QLabel* label : {tab.modeStatus, tab.ipAddressStatus, tab.subnetMaskStatus, tab.gatewayIpStatus})
-        label->clear();
+        ShowModuleValue(label, QString());
 }
 
 } // namespace
@@ -143,7 +143,7 @@ void MainWindow::RefreshInfoTab(DevicePage& page, bool connected)
             combo->setItemText(combo->currentIndex(), serialNumber.isEmpty() ? name : name + " - " + serialNumber);
     }
 
-    page.infoTypeLineEdit->setText(ModuleDisplayName(ModuleTypeName(mModuleType)));
+    page.infoTypeLineEdit->setText(ModuleTypeText());
 
     // A failed read leaves the field and the Disable button as they were.
     bool authEnabled = false;
@@ -160,6 +160,14 @@ void MainWindow::RefreshInfoTab(DevicePage& page, bool connected)
         SetTextIfDifferent(page.infoSafebootLineEdit, safeboot);
         SetTextIfDifferent(page.infoBootloaderLineEdit, bootloader);
     }
+}
+
+QString MainWindow::ModuleTypeText() const
+{
+    if (mModuleType != eModuleUnknown)
+        return ModuleDisplayName(ModuleTypeName(mModuleType));
+    const QString reported = mCmdEngine ? mCmdEngine->ReportedModuleName() : QString();
+    return reported.isEmpty() ? tr("Unknown") : tr("Unknown (%1)").arg(reported);
 }
 
 void MainWindow::RefreshSelectors(DevicePage& page, bool connected)

@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   ckermit gkermit
   xvfb xauth librsvg2-bin qt6-qpa-plugins
+  fonts-dejavu-core fonts-liberation2 fonts-liberation fonts-urw-base35
   util-linux
   dpkg-dev desktop-file-utils appstream
 )

@@ -269,7 +269,7 @@
     </message>
     <message>
         <source> Media LAN</source>
-        <translation> (Media-LAN)</translation>
+        <translation> (Medien-LAN)</translation>
     </message>
     <message>
         <source> to the following:
@@ -513,7 +513,7 @@ Die Aktualisierung dauert etwa 30 Sekunden und erfordert einen Neustart.</transl
     </message>
     <message>
         <source>Software Update Confirmation</source>
-        <translation>Software-Aktualisierung bestätigen</translation>
+        <translation>Firmware-Aktualisierung bestätigen</translation>
     </message>
     <message>
         <source>Could not open firmware file.</source>
@@ -521,11 +521,11 @@ Die Aktualisierung dauert etwa 30 Sekunden und erfordert einen Neustart.</transl
     </message>
     <message>
         <source>Media LAN connected</source>
-        <translation>Media-LAN verbunden</translation>
+        <translation>Medien-LAN verbunden</translation>
     </message>
     <message>
         <source>Media LAN disconnected</source>
-        <translation>Media-LAN getrennt</translation>
+        <translation>Medien-LAN getrennt</translation>
     </message>
     <message>
         <source>LAN connected</source>
@@ -554,6 +554,44 @@ Die Aktualisierung dauert etwa 30 Sekunden und erfordert einen Neustart.</transl
     <message>
         <source>Revert all the module&apos;s settings to factory defaults</source>
         <translation>Setzt alle Einstellungen des Moduls auf die Werkseinstellungen zurück</translation>
+    </message>
+    <message>
+        <source>Choose a firmware file and update the module&apos;s firmware with it</source>
+        <translation>Eine Firmware-Datei wählen und die Firmware des Moduls damit aktualisieren</translation>
+    </message>
+    <message>
+        <source>Turn off the password of the module&apos;s web page and reset it to the factory password</source>
+        <translation>Das Passwort der Webseite des Moduls abschalten und auf das Werkspasswort zurücksetzen</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Unknown (%1)</source>
+        <translation>Unbekannt (%1)</translation>
+    </message>
+    <message>
+        <source>the module stopped answering during transfer</source>
+        <translation>das Modul antwortete während der Übertragung nicht mehr</translation>
+    </message>
+    <message>
+        <source>the module stopped answering during verification</source>
+        <translation>das Modul antwortete während der Prüfung nicht mehr</translation>
+    </message>
+    <message>
+        <source>the module stopped answering during commit</source>
+        <translation>das Modul antwortete während der Übernahme nicht mehr</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <comment>UPnP host</comment>
+        <translation>Aktiviert</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <comment>UPnP host</comment>
+        <translation>Deaktiviert</translation>
     </message>
 </context>
 <context>
@@ -826,6 +864,10 @@ Die Aktualisierung dauert etwa 30 Sekunden und erfordert einen Neustart.</transl
         <source>Update Succeeded</source>
         <translation>Aktualisierung erfolgreich</translation>
     </message>
+    <message>
+        <source>%1 %2: %3</source>
+        <translation>%1 %2: %3</translation>
+    </message>
 </context>
 <context>
     <name>UpdateFirmwareThread</name>
@@ -945,8 +987,8 @@ Karte</translation>
     <message>
         <source>Power
 Status</source>
-        <translation>Power-
-Status</translation>
+        <translation>Strom-
+status</translation>
     </message>
     <message>
         <source>Connected</source>
@@ -1018,7 +1060,7 @@ Status</translation>
     </message>
     <message>
         <source>For latest firmware:</source>
-        <translation>Aktuelle Firmware:</translation>
+        <translation>Neueste Firmware:</translation>
     </message>
     <message>
         <source>Info</source>
@@ -1180,7 +1222,7 @@ LAN</translation>
     <message>
         <source>Media
 LAN</source>
-        <translation>Media-
+        <translation>Medien-
 LAN</translation>
     </message>
     <message>
@@ -1190,8 +1232,8 @@ LAN</translation>
     <message>
         <source>Power
 Status</source>
-        <translation>Power-
-Status</translation>
+        <translation>Strom-
+status</translation>
     </message>
     <message>
         <source>Connected</source>
@@ -1199,7 +1241,7 @@ Status</translation>
     </message>
     <message>
         <source>Control Network</source>
-        <translation>Steuernetz</translation>
+        <translation>Steuer-LAN</translation>
     </message>
     <message>
         <source>IP Address Type:</source>
@@ -1247,7 +1289,7 @@ Status</translation>
     </message>
     <message>
         <source>Media Network</source>
-        <translation>Medianetz</translation>
+        <translation>Medien-LAN</translation>
     </message>
     <message>
         <source>Update</source>
@@ -1267,7 +1309,7 @@ Status</translation>
     </message>
     <message>
         <source>For latest firmware:</source>
-        <translation>Aktuelle Firmware:</translation>
+        <translation>Neueste Firmware:</translation>
     </message>
     <message>
         <source>Info</source>
@@ -1319,7 +1361,7 @@ Status</translation>
     </message>
     <message>
         <source>Media LAN port</source>
-        <translation>Media-LAN-Anschluss</translation>
+        <translation>Medien-LAN-Anschluss</translation>
     </message>
     <message>
         <source>Audio port</source>
@@ -1355,11 +1397,11 @@ Status</translation>
     </message>
     <message>
         <source>Media LAN connected</source>
-        <translation>Media-LAN verbunden</translation>
+        <translation>Medien-LAN verbunden</translation>
     </message>
     <message>
         <source>State of the media LAN link</source>
-        <translation>Zustand der Media-LAN-Verbindung</translation>
+        <translation>Zustand der Medien-LAN-Verbindung</translation>
     </message>
     <message>
         <source>&amp;Apply</source>
@@ -1407,7 +1449,7 @@ Status</translation>
     </message>
     <message>
         <source>The value the module uses now on the media LAN</source>
-        <translation>Der Wert, den das Modul jetzt im Media-LAN verwendet</translation>
+        <translation>Der Wert, den das Modul jetzt im Medien-LAN verwendet</translation>
     </message>
 </context>
 <context>
@@ -1429,7 +1471,7 @@ LAN</translation>
     <message>
         <source>Media
 LAN</source>
-        <translation>Media-
+        <translation>Medien-
 LAN</translation>
     </message>
     <message>
@@ -1439,8 +1481,8 @@ LAN</translation>
     <message>
         <source>Power
 Status</source>
-        <translation>Power-
-Status</translation>
+        <translation>Strom-
+status</translation>
     </message>
     <message>
         <source>Connected</source>
@@ -1448,7 +1490,7 @@ Status</translation>
     </message>
     <message>
         <source>Control Network</source>
-        <translation>Steuernetz</translation>
+        <translation>Steuer-LAN</translation>
     </message>
     <message>
         <source>IP Address Type:</source>
@@ -1496,7 +1538,7 @@ Status</translation>
     </message>
     <message>
         <source>Media Network</source>
-        <translation>Medianetz</translation>
+        <translation>Medien-LAN</translation>
     </message>
     <message>
         <source>Update</source>
@@ -1516,7 +1558,7 @@ Status</translation>
     </message>
     <message>
         <source>For latest firmware:</source>
-        <translation>Aktuelle Firmware:</translation>
+        <translation>Neueste Firmware:</translation>
     </message>
     <message>
         <source>Info</source>
@@ -1568,7 +1610,7 @@ Status</translation>
     </message>
     <message>
         <source>Media LAN port</source>
-        <translation>Media-LAN-Anschluss</translation>
+        <translation>Medien-LAN-Anschluss</translation>
     </message>
     <message>
         <source>Audio port</source>
@@ -1604,11 +1646,11 @@ Status</translation>
     </message>
     <message>
         <source>Media LAN connected</source>
-        <translation>Media-LAN verbunden</translation>
+        <translation>Medien-LAN verbunden</translation>
     </message>
     <message>
         <source>State of the media LAN link</source>
-        <translation>Zustand der Media-LAN-Verbindung</translation>
+        <translation>Zustand der Medien-LAN-Verbindung</translation>
     </message>
     <message>
         <source>&amp;Apply</source>
@@ -1656,7 +1698,7 @@ Status</translation>
     </message>
     <message>
         <source>The value the module uses now on the media LAN</source>
-        <translation>Der Wert, den das Modul jetzt im Media-LAN verwendet</translation>
+        <translation>Der Wert, den das Modul jetzt im Medien-LAN verwendet</translation>
     </message>
 </context>
 <context>
@@ -1763,7 +1805,7 @@ Status</translation>
     </message>
     <message>
         <source>For latest firmware:</source>
-        <translation>Aktuelle Firmware:</translation>
+        <translation>Neueste Firmware:</translation>
     </message>
     <message>
         <source>Info</source>

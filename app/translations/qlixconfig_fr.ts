@@ -297,7 +297,7 @@ Adresse IP : </translation>
         <source>
 Netmask: </source>
         <translation>
-Masque de réseau : </translation>
+Masque de sous-réseau : </translation>
     </message>
     <message>
         <source>
@@ -555,6 +555,44 @@ La mise à jour dure environ 30 secondes et nécessite un redémarrage.</transla
         <source>Revert all the module&apos;s settings to factory defaults</source>
         <translation>Rétablit tous les réglages d&apos;usine du module</translation>
     </message>
+    <message>
+        <source>Choose a firmware file and update the module&apos;s firmware with it</source>
+        <translation>Choisir un fichier de firmware et mettre à jour le firmware du module avec</translation>
+    </message>
+    <message>
+        <source>Turn off the password of the module&apos;s web page and reset it to the factory password</source>
+        <translation>Désactiver le mot de passe de la page web du module et rétablir le mot de passe d&apos;usine</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>Unknown (%1)</source>
+        <translation>Inconnu (%1)</translation>
+    </message>
+    <message>
+        <source>the module stopped answering during transfer</source>
+        <translation>le module a cessé de répondre pendant le transfert</translation>
+    </message>
+    <message>
+        <source>the module stopped answering during verification</source>
+        <translation>le module a cessé de répondre pendant la vérification</translation>
+    </message>
+    <message>
+        <source>the module stopped answering during commit</source>
+        <translation>le module a cessé de répondre pendant la validation</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <comment>UPnP host</comment>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <comment>UPnP host</comment>
+        <translation>Désactivé</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowUi</name>
@@ -673,7 +711,7 @@ La mise à jour dure environ 30 secondes et nécessite un redémarrage.</transla
     </message>
     <message>
         <source>Subnet Mask:</source>
-        <translation>Masque :</translation>
+        <translation>Masque sous-réseau :</translation>
     </message>
     <message>
         <source>Gateway:</source>
@@ -693,7 +731,7 @@ La mise à jour dure environ 30 secondes et nécessite un redémarrage.</transla
     </message>
     <message>
         <source>Disabled</source>
-        <translation>Désactivée</translation>
+        <translation>Désactivé</translation>
     </message>
     <message>
         <source>MAC Address:</source>
@@ -705,7 +743,7 @@ La mise à jour dure environ 30 secondes et nécessite un redémarrage.</transla
     </message>
     <message>
         <source>Installed:</source>
-        <translation>Installée :</translation>
+        <translation>Version installée :</translation>
     </message>
     <message>
         <source>Progress:</source>
@@ -826,6 +864,10 @@ La mise à jour dure environ 30 secondes et nécessite un redémarrage.</transla
         <source>Update Succeeded</source>
         <translation>Mise à jour réussie</translation>
     </message>
+    <message>
+        <source>%1 %2: %3</source>
+        <translation>%1 %2 : %3</translation>
+    </message>
 </context>
 <context>
     <name>UpdateFirmwareThread</name>
@@ -911,8 +953,8 @@ La mise à jour dure environ 30 secondes et nécessite un redémarrage.</transla
     <message>
         <source>USB
 Config</source>
-        <translation>USB
-Config</translation>
+        <translation>Config
+USB</translation>
     </message>
     <message>
         <source>LAN</source>
@@ -933,7 +975,7 @@ Config</translation>
     <message>
         <source>USB
 Storage</source>
-        <translation>Clé
+        <translation>Stockage
 USB</translation>
     </message>
     <message>
@@ -974,7 +1016,7 @@ alim.</translation>
     </message>
     <message>
         <source>Subnet Mask:</source>
-        <translation>Masque :</translation>
+        <translation>Masque sous-réseau :</translation>
     </message>
     <message>
         <source>Gateway:</source>
@@ -994,7 +1036,7 @@ alim.</translation>
     </message>
     <message>
         <source>Disabled</source>
-        <translation>Désactivée</translation>
+        <translation>Désactivé</translation>
     </message>
     <message>
         <source>MAC Address:</source>
@@ -1006,7 +1048,7 @@ alim.</translation>
     </message>
     <message>
         <source>Installed:</source>
-        <translation>Installée :</translation>
+        <translation>Version installée :</translation>
     </message>
     <message>
         <source>Unknown Version</source>
@@ -1219,7 +1261,7 @@ alim.</translation>
     </message>
     <message>
         <source>Subnet Mask:</source>
-        <translation>Masque :</translation>
+        <translation>Masque sous-réseau :</translation>
     </message>
     <message>
         <source>Gateway:</source>
@@ -1239,7 +1281,7 @@ alim.</translation>
     </message>
     <message>
         <source>Disabled</source>
-        <translation>Désactivée</translation>
+        <translation>Désactivé</translation>
     </message>
     <message>
         <source>MAC Address:</source>
@@ -1255,7 +1297,7 @@ alim.</translation>
     </message>
     <message>
         <source>Installed:</source>
-        <translation>Installée :</translation>
+        <translation>Version installée :</translation>
     </message>
     <message>
         <source>Unknown Version</source>
@@ -1468,7 +1510,7 @@ alim.</translation>
     </message>
     <message>
         <source>Subnet Mask:</source>
-        <translation>Masque :</translation>
+        <translation>Masque sous-réseau :</translation>
     </message>
     <message>
         <source>Gateway:</source>
@@ -1488,7 +1530,7 @@ alim.</translation>
     </message>
     <message>
         <source>Disabled</source>
-        <translation>Désactivée</translation>
+        <translation>Désactivé</translation>
     </message>
     <message>
         <source>MAC Address:</source>
@@ -1504,7 +1546,7 @@ alim.</translation>
     </message>
     <message>
         <source>Installed:</source>
-        <translation>Installée :</translation>
+        <translation>Version installée :</translation>
     </message>
     <message>
         <source>Unknown Version</source>
@@ -1719,7 +1761,7 @@ alim.</translation>
     </message>
     <message>
         <source>Subnet Mask:</source>
-        <translation>Masque :</translation>
+        <translation>Masque sous-réseau :</translation>
     </message>
     <message>
         <source>Gateway:</source>
@@ -1739,7 +1781,7 @@ alim.</translation>
     </message>
     <message>
         <source>Disabled</source>
-        <translation>Désactivée</translation>
+        <translation>Désactivé</translation>
     </message>
     <message>
         <source>MAC Address:</source>
@@ -1751,7 +1793,7 @@ alim.</translation>
     </message>
     <message>
         <source>Installed:</source>
-        <translation>Installée :</translation>
+        <translation>Version installée :</translation>
     </message>
     <message>
         <source>Unknown Version</source>

@@ -113,6 +113,10 @@ int CCmdEngine::Connect()
         if (GetModuleName(name) != ePktOk)
             return eConnectNoResponse;
         mModuleId.store(ModuleTypeOf(name));
+        {
+            std::lock_guard<std::mutex> reported(mReportedNameMutex);
+            mReportedModuleName = name;
+        }
         QString systemName;
         if (GetSystemName(systemName) != ePktOk)
             qCDebug(lcProtocol) << "Could not get name from module";
@@ -129,6 +133,12 @@ void CCmdEngine::EmitConnectionSignals()
         return;
     mAppIF->EmitChangeModuleType();
     mAppIF->EmitNewConnection();
+}
+
+QString CCmdEngine::ReportedModuleName() const
+{
+    std::lock_guard<std::mutex> lock(mReportedNameMutex);
+    return mReportedModuleName;
 }
 
 int CCmdEngine::GetModuleName(QString& name)

@@ -80,6 +80,9 @@ public:
     bool CheckConnection();
     int Connect();
     int GetModuleName(QString& name);
+    // The type name the module gave at the last successful Connect(), as it gave it (also the name
+    // of a type this program does not know); no module I/O.
+    QString ReportedModuleName() const;
     int GetParamById(uint32_t id, QString& value);
     int GetParamString(uint32_t id, QString& value);
     int GetParam32(uint32_t id, unsigned& value);
@@ -166,12 +169,14 @@ private:
     std::atomic<int> mModuleId;
     std::atomic<bool> mConnected{false};
     std::atomic<float> mProgress{0.0f};
-    QByteArray mUploadedName; // TransferFileName of the last upload
-    QByteArray mSentName;     // the name its "F" packet carried
+    QByteArray mUploadedName;    // TransferFileName of the last upload
+    QByteArray mSentName;        // the name its "F" packet carried
+    QString mReportedModuleName; // under mReportedNameMutex
     QString mLastDebugMessage;
     QString mLastDebugText;
     bool mDebugCapture = false;
 
     std::recursive_mutex mTransactionMutex;
     std::mutex mDebugMutex;
+    mutable std::mutex mReportedNameMutex;
 };

@@ -62,13 +62,17 @@ QString CUpdateSequence::StillLockedText()
 
 QString CUpdateSequence::FailureCause() const
 {
+    const bool silent = mStoppedAnswering.load();
     switch (mDisconnectedPhase.load()) {
     case ePhaseTransfer:
-        return Tr(kWindow, "the module was disconnected during transfer");
+        return silent ? Tr(kWindow, "the module stopped answering during transfer")
+                      : Tr(kWindow, "the module was disconnected during transfer");
     case ePhaseVerification:
-        return Tr(kWindow, "the module was disconnected during verification");
+        return silent ? Tr(kWindow, "the module stopped answering during verification")
+                      : Tr(kWindow, "the module was disconnected during verification");
     case ePhaseCommit:
-        return Tr(kWindow, "the module was disconnected during commit");
+        return silent ? Tr(kWindow, "the module stopped answering during commit")
+                      : Tr(kWindow, "the module was disconnected during commit");
     default:
         return QString();
     }
@@ -125,6 +129,14 @@ void CUpdateSequence::ClearUpdateSerialNumber()
 {
     std::lock_guard<std::mutex> lock(mTextMutex);
     mUpdateSerialNumber.clear();
+}
+
+double CUpdateSequence::Progress()
+{
+    // The transfer's own share follows the engine's fraction, which the file transfer moves.
+    if (mUpdating.load() && mProgress.Phase() == CUpdateProgress::eTransfer)
+        mProgress.Advance(CUpdateProgress::eTransfer, mEngine->GetProgress());
+    return mProgress.Value();
 }
 
 QString CUpdateSequence::GetFirmwareFilePath() const
@@ -185,6 +197,7 @@ int CUpdateSequence::Begin(const QString& connectedSerialNumber)
     }
     mPhase.store(ePhaseNone);
     mDisconnectedPhase.store(ePhaseNone);
+    mStoppedAnswering.store(false);
     mWrittenStates.store(0);
     if (!mEngine->IsConnected())
         return Refuse(eUpdateNotConnected, Tr(kWindow, "Not Connected"));
@@ -214,11 +227,15 @@ int CUpdateSequence::Begin(const QString& connectedSerialNumber)
         PutBack(eUpdateStateAborted);
         return Refuse(eUpdateNotConnected, QString());
     }
+    const QString name = DisplayName();
     {
         std::lock_guard<std::mutex> lock(mTextMutex);
         mUpdateSerialNumber = serialNumber;
         mModuleSerialNumber = serialNumber;
+        mModuleName = name;
     }
+    mEngine->SetProgress(0.0f);
+    mProgress.Start();
     mUpdating.store(true);
     return eUpdateSucceeded;
 }
@@ -346,6 +363,7 @@ bool CUpdateSequence::Transfer()
 bool CUpdateSequence::Verify()
 {
     mPhase.store(ePhaseVerification);
+    mProgress.Enter(CUpdateProgress::eVerification);
     Message(kFirmware, "Verifying firmware image");
     if (mEngine->SetVerifyFileName(GetFirmwareFilePath()) != 0) {
         Fail(eUpdateVerifyFailed, Tr(kFirmware, "File verification request failed"));
@@ -363,6 +381,8 @@ bool CUpdateSequence::Verify()
     const CUpdateTiming timing = Timing();
     for (int poll = 0; poll < timing.verifyPolls && ModuleState::VerificationRunning(state); ++poll) {
         QThread::msleep(timing.verifyPollMs);
+        // The verification's time is not known: each poll moves on by the share of the longest wait.
+        mProgress.Advance(CUpdateProgress::eVerification, double(poll + 1) / timing.verifyPolls);
         if (mEngine->GetVerifyState(state) != 0) {
             Fail(eUpdateVerifyFailed, Tr(kFirmware, "File verification state query failed."));
             return false;
@@ -393,6 +413,7 @@ bool CUpdateSequence::ConfirmCommit()
 bool CUpdateSequence::Commit()
 {
     mPhase.store(ePhaseCommit);
+    mProgress.Enter(CUpdateProgress::eCommit);
     Message(kFirmware, "Committing firmware image");
     if (mEngine->RequestCommit() != 0) {
         Fail(eUpdateCommitFailed, Tr(kFirmware, "Failed to commit firmware image"));
@@ -417,7 +438,9 @@ bool CUpdateSequence::Commit()
             Fail(eUpdateCommitFailed);
             return false;
         }
-        mEngine->SetProgress(float(std::min(percent, 100u)) / 100.0f);
+        const unsigned bounded = std::min(percent, 100u);
+        mEngine->SetProgress(float(bounded) / 100.0f);
+        mProgress.Advance(CUpdateProgress::eCommit, bounded / 100.0);
     }
     if (!ModuleState::CommitDone(state)) {
         Message(kFirmware, "Firmware update FAILED!");
@@ -475,6 +498,7 @@ void CUpdateSequence::RunReconnect()
         return;
     }
     mListener->ResetUpdateProgress(2);
+    mProgress.Enter(CUpdateProgress::eReturn);
     if (mReconnecting.load()) {
         Message(kReconnect, "Connection in progress - Module reconnect failed.");
         mUpdateResult.store(eUpdateReconnectFailed);
@@ -495,6 +519,8 @@ void CUpdateSequence::RunReconnect()
 
 bool CUpdateSequence::RequestRebootAndDisconnect()
 {
+    // From the reboot request on, the module going away is what it is asked to do.
+    mPhase.store(ePhaseRebootWait);
     if (WriteState(eUpdateStateRebooting) != 0) {
         mUpdateResult.store(eUpdateRebootFailed);
         mUpdateFinished.store(true);
@@ -537,6 +563,7 @@ void CUpdateSequence::WaitForModuleReturn()
             mUpdateFinished.store(true);
             return;
         }
+        mProgress.Advance(CUpdateProgress::eReturn, double(waited) / timing.reconnectPolls);
         message += QLatin1Char('.');
         Message(message);
     }
@@ -551,18 +578,19 @@ void CUpdateSequence::RunCleanup()
 {
     const int result = mUpdateResult.load();
     const bool succeeded = mUpdateFinished.load() && result == eUpdateSucceeded;
-    if (succeeded)
-        Message(kCleanup, "Update Succeeded");
-    else
-        Message(Tr(kCleanup, "Update Failed: %1").arg(UpdateResultText(result)));
-
-    if (!succeeded) {
+    QString outcome = Tr(kCleanup, "Update Succeeded");
+    if (succeeded) {
+        mProgress.Complete();
+        Message(outcome);
+    } else {
         // One read tells both whether the module went away and whether it can be put back now.
         const bool connected = IsModuleConnected(GetModuleSerialNumber());
         NoteCause(connected);
+        outcome = FailureText(result);
+        Message(outcome);
         PutBack(eUpdateStateReset, connected);
-        ReportCause(result);
     }
+    ReportOutcome(outcome);
 
     mSucceeded.store(succeeded);
     mUpdating.store(false);
@@ -639,26 +667,33 @@ bool CUpdateSequence::AwaitReturnAndPutBack()
 void CUpdateSequence::NoteCause(bool connected)
 {
     const int phase = mPhase.load();
-    if (phase == ePhaseNone || phase == ePhaseRebootWait)
+    if (connected || phase == ePhaseNone || phase == ePhaseRebootWait)
         return;
-    // The module that no longer answers on its port has gone away during the phase.
-    if (!connected)
-        mDisconnectedPhase.store(phase);
+    // The module no longer answers during the phase. One pulled out hangs up its port, which the
+    // first failed read or write closes; one that merely stopped answering leaves the port open.
+    CSerialIF* serial = mEngine->GetSerialIF();
+    mStoppedAnswering.store(serial && serial->IsOpen());
+    mDisconnectedPhase.store(phase);
 }
 
-void CUpdateSequence::ReportCause(int result)
+QString CUpdateSequence::FailureText(int result) const
 {
     const QString cause = FailureCause();
+    return Tr(kCleanup, "Update Failed: %1").arg(cause.isEmpty() ? UpdateResultText(result) : cause);
+}
+
+void CUpdateSequence::ReportOutcome(const QString& outcome)
+{
+    QString text = outcome;
     // Still locked whenever the put-back could not be written, even if it could not be recorded.
-    const bool locked = mResetUpdateOnReconnect.load();
-    if (cause.isEmpty() && !locked)
-        return;
-    QString text = Tr(kCleanup, "Update Failed: %1").arg(UpdateResultText(result));
-    if (!cause.isEmpty())
-        text += QStringLiteral("; ") + cause;
-    if (locked)
+    if (mResetUpdateOnReconnect.load())
         text += QStringLiteral(". ") + StillLockedText();
-    mListener->UpdateStatusMessage(text);
+    QString name;
+    {
+        std::lock_guard<std::mutex> lock(mTextMutex);
+        name = mModuleName;
+    }
+    mListener->UpdateStatusMessage(Tr(kCleanup, "%1 %2: %3").arg(name, GetModuleSerialNumber(), text));
 }
 
 CPendingResets CUpdateSequence::PendingResets() const

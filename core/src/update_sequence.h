@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pending_resets.h"
+#include "update_progress.h"
 #include "update_timing.h"
 
 #include <QString>
@@ -103,8 +104,8 @@ public:
     // any more.
     bool AwaitReturnAndPutBack();
 
-    // Why the last update failed when the module went away during it ("the module was
-    // disconnected during verification"); empty otherwise.
+    // Why the last update failed when the module went away or stopped answering during it ("the
+    // module was disconnected during verification"); empty otherwise.
     QString FailureCause() const;
     // How a module is left whose put-back could not be done yet.
     static QString StillLockedText();
@@ -115,6 +116,8 @@ public:
     bool IsRebootPending() const { return mRebootPending.load(); }
     bool GetResetUpdateOnReconnect() const { return mResetUpdateOnReconnect.load(); }
     int GetResult() const { return mUpdateResult.load(); }
+    // How far the running update has come over all its phases (0 to 1; 1 only after success).
+    double Progress();
     // Outcome of the last completed cleanup.
     bool Succeeded() const { return mSucceeded.load(); }
 
@@ -159,7 +162,10 @@ private:
     // Writes an update state of the running update and remembers it as one of this host's.
     int WriteState(int state);
     void NoteCause(bool connected);
-    void ReportCause(int result);
+    // "Update Failed: " with the cause when the module went away, else the result's text.
+    QString FailureText(int result) const;
+    // The outcome on the status line, naming the module and how it is left.
+    void ReportOutcome(const QString& outcome);
     CPendingResets PendingResets() const;
 
     void Message(const char* context, const char* text);
@@ -179,12 +185,15 @@ private:
     std::atomic<int> mUpdateResult{eUpdateSucceeded};
     std::atomic<int> mPhase{ePhaseNone};
     std::atomic<int> mDisconnectedPhase{ePhaseNone};
+    std::atomic<bool> mStoppedAnswering{false}; // the module went silent rather than away
     std::atomic<unsigned> mWrittenStates{0};
 
     mutable std::mutex mTextMutex;
     QString mFirmwareFilePath;
     QString mUpdateSerialNumber; // emptied on disconnection
     QString mModuleSerialNumber; // kept: finds the module again
+    QString mModuleName;         // display name of the module's type, for the outcome
     CUpdateTiming mTiming;
     CPendingResets mPendingResets; // modules whose update state and lock are put back on return
+    CUpdateProgress mProgress;
 };

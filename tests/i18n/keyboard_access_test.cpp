@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
@@ -160,4 +162,53 @@ TEST_F(PageAccess, TheLanLampSaysWhetherTheLinkIsUp)
     EXPECT_EQ(lamp->accessibleName(), "LAN disconnected");
     ASSERT_TRUE(sim->SetParam("10000001", "link", "1"));
     EXPECT_TRUE(WindowDriver::WaitFor([&] { return lamp->accessibleName() == "LAN connected"; }, 5000));
+}
+
+// A screen reader announces each label that shows a value of the module with that value, and
+// follows it when the module changes; the buttons whose text names no outcome say what they start.
+TEST_F(PageAccess, ValueLabelsAnnounceTheirValueAndButtonsWhatTheyStart)
+{
+    ASSERT_TRUE(WindowDriver::SelectEntry(*window, 2)); // the ZARN-HDMI: both LANs
+    const DevicePage& page = window->ShownPage();
+    ASSERT_TRUE(WindowDriver::WaitFor([&] { return !page.media.ipAddressStatus->text().isEmpty(); }, 5000));
+    struct ValueLabel {
+        QLabel* label;
+        const char* name;
+    };
+    const ValueLabel labels[] = {{page.control.modeStatus, "Current IP address type"},
+                                 {page.control.ipAddressStatus, "Current IP address"},
+                                 {page.control.subnetMaskStatus, "Current subnet mask"},
+                                 {page.control.gatewayIpStatus, "Current gateway"},
+                                 {page.control.uPnPEnableStatus, "Current UPnP host state"},
+                                 {page.media.ipAddressStatus, "Current IP address"},
+                                 {page.media.gatewayIpStatus, "Current gateway"}};
+    for (const ValueLabel& v : labels) {
+        SCOPED_TRACE(v.label->objectName().toStdString());
+        ASSERT_FALSE(v.label->text().isEmpty());
+        EXPECT_EQ(AccessibleName(v.label), QString("%1: %2").arg(v.name, v.label->text()));
+    }
+    ASSERT_TRUE(sim->SetParam("10000003", "address", "192.0.2.77"));
+    EXPECT_TRUE(WindowDriver::WaitFor(
+        [&] { return AccessibleName(page.control.ipAddressStatus) == "Current IP address: 192.0.2.77"; }, 5000))
+        << AccessibleName(page.control.ipAddressStatus).toStdString();
+
+    for (int type : {eModuleZorLink, eModuleVark, eModuleZarnHdmi, eModuleZarnSdi, eModuleUnknown}) {
+        for (QPushButton* button :
+             {window->Page(type).updatePushButton, window->Page(type).infoDisableAuthenticationPushButton}) {
+            SCOPED_TRACE(button->objectName().toStdString());
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+            ASSERT_NE(face, nullptr);
+            EXPECT_GT(face->text(QAccessible::Description).size(), button->text().size() + 20);
+        }
+    }
+}
+
+// A module of a type this program does not know is shown as such, with the type it gave.
+TEST_F(PageAccess, UnknownTypeShowsTheTypeTheModuleGave)
+{
+    ASSERT_TRUE(WindowDriver::SelectEntry(*window, 4));
+    ASSERT_EQ(window->ModuleType(), eModuleUnknown);
+    EXPECT_TRUE(
+        WindowDriver::WaitFor([&] { return window->ShownPage().infoTypeLineEdit->text() == "Unknown (VYK3)"; }, 5000))
+        << window->ShownPage().infoTypeLineEdit->text().toStdString();
 }

@@ -16,7 +16,8 @@ struct Entry {
     QString context;
     QString source;
     QString translation;
-    QString type; // "unfinished", "vanished", "obsolete" or empty
+    QString type;    // "unfinished", "vanished", "obsolete" or empty
+    QString comment; // the disambiguation of a source used with two meanings
 };
 
 std::vector<Entry> ReadTs(const QString& path)
@@ -35,7 +36,9 @@ std::vector<Entry> ReadTs(const QString& path)
         if (xml.name() == u"name") {
             context = xml.readElementText();
         } else if (xml.name() == u"source") {
-            entry = Entry{context, xml.readElementText(), {}, {}};
+            entry = Entry{context, xml.readElementText(), {}, {}, {}};
+        } else if (xml.name() == u"comment") {
+            entry.comment = xml.readElementText();
         } else if (xml.name() == u"translation") {
             entry.type = xml.attributes().value("type").toString();
             entry.translation = xml.readElementText();
@@ -109,7 +112,9 @@ TEST_P(TranslationFile, CompiledIntoTheProgramAsWritten)
     const std::vector<Entry> entries = ReadTs(Path());
     ASSERT_FALSE(entries.empty());
     for (const Entry& e : entries)
-        EXPECT_EQ(translator.translate(e.context.toUtf8(), e.source.toUtf8()), e.translation)
+        EXPECT_EQ(translator.translate(e.context.toUtf8(), e.source.toUtf8(),
+                                       e.comment.isEmpty() ? nullptr : e.comment.toUtf8().constData()),
+                  e.translation)
             << (e.context + ": " + e.source).toStdString();
 }
 
@@ -149,6 +154,55 @@ TEST_P(TranslationFile, TextsShownTogetherHaveDistinctMnemonics)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TranslationFile, ::testing::Values("de", "fr"));
+
+// One term for one thing in each language, in the words a user of the module knows: the texts
+// that name it (matched on context, source and disambiguation) say it the same way everywhere.
+TEST(TranslationFiles, OneTermForEachThing)
+{
+    struct Term {
+        const char* language;
+        const char* context; // regular expressions
+        const char* source;
+        const char* comment;
+        const char* required; // in every translation of a matching entry; empty: none
+        const char* wrong;    // in none of them; empty: none
+    };
+    const Term terms[] = {
+        {"de", ".", "Media\\sLAN|Media Network|media LAN", "", "Medien-", "Media"},
+        {"de", ".", "Control\\sLAN|Control Network", "", "Steuer-\\s?LAN", ""},
+        {"de", ".", "^For latest firmware:$", "", "Neueste", ""},
+        {"de", ".", "^Power\\sStatus$", "", "", "Power"},
+        {"de", ".", "Software Update", "", "Firmware-", "Software"},
+        {"fr", ".", "[Ss]ubnet [Mm]ask", "", "sous-réseau", ""},
+        {"fr", ".", "^USB\\sStorage$", "", "Stockage", "Clé"},
+        {"fr", ".", "^Installed:$", "", "Version", ""},
+        {"fr", ".", "^USB\\sConfig$", "", "^Config\\sUSB$", ""},
+        {"fr", "Ui$", "^(Enabled|Disabled)$", "", "", "ée$"},        // the UPnP host
+        {"fr", ".", "^(Enabled|Disabled)$", "UPnP host", "", "ée$"}, // "l'hôte": masculine
+        {"de", ".", "^Unknown \\(%1\\)$", "", "Unbekannt", ""},
+        {"fr", ".", "^Unknown \\(%1\\)$", "", "Inconnu", ""},
+    };
+    for (const Term& t : terms) {
+        SCOPED_TRACE(std::string(t.language) + ": " + t.source);
+        const QRegularExpression context(t.context);
+        const QRegularExpression source(t.source);
+        const QRegularExpression required(t.required);
+        const QRegularExpression wrong(t.wrong);
+        int matched = 0;
+        for (const Entry& e : ReadTs(QDir(QLIX_TS_DIR).filePath(QString("qlixconfig_%1.ts").arg(t.language)))) {
+            if (!context.match(e.context).hasMatch() || !source.match(e.source).hasMatch() || e.comment != t.comment)
+                continue;
+            ++matched;
+            if (*t.required) {
+                EXPECT_TRUE(required.match(e.translation).hasMatch()) << e.translation.toStdString();
+            }
+            if (*t.wrong) {
+                EXPECT_FALSE(wrong.match(e.translation).hasMatch()) << e.translation.toStdString();
+            }
+        }
+        EXPECT_GT(matched, 0);
+    }
+}
 
 TEST(TranslationFiles, TheMnemonicCheckSeesMnemonicsOnly)
 {

@@ -20,11 +20,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
 #include <random>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -52,6 +55,45 @@ QString WriteImage(const QTemporaryDir& dir, const QString& name, const std::str
         return QString();
     file.write(reinterpret_cast<const char*>(image.data()), qint64(image.size()));
     return path;
+}
+
+// Reads the sequence's progress every 5 ms on a thread of its own, as the window's timer does.
+class ProgressSamples
+{
+public:
+    explicit ProgressSamples(CUpdateSequence& sequence)
+        : mThread([this, &sequence] {
+              while (!mStop.load()) {
+                  const double value = sequence.Progress();
+                  if (mValues.empty() || mValues.back() != value)
+                      mValues.push_back(value);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+              }
+          })
+    {
+    }
+    ~ProgressSamples() { Stop(); }
+    // The distinct values read, in order.
+    std::vector<double> Stop()
+    {
+        mStop.store(true);
+        if (mThread.joinable())
+            mThread.join();
+        return mValues;
+    }
+
+private:
+    std::atomic<bool> mStop{false};
+    std::vector<double> mValues;
+    std::thread mThread;
+};
+
+std::string Join(const std::vector<double>& values)
+{
+    std::string text;
+    for (double v : values)
+        text += std::to_string(v) + " ";
+    return text;
 }
 
 // One module, an engine connected to it, a listener and the sequence; the image is valid unless a
@@ -94,8 +136,10 @@ protected:
 TEST_F(UpdateTest, FullUpdateBringsTheModuleBackWithTheNewFirmware)
 {
     Start("type=ZORLINK,fw=2.1.0," + kQuick);
+    ProgressSamples progress(mSequence);
 
     EXPECT_EQ(mSequence.Run(), eUpdateSucceeded);
+    const std::vector<double> samples = progress.Stop();
 
     const QStringList messages = mListener.FoldedMessages();
     ASSERT_EQ(messages.size(), 10) << messages.join(" | ").toStdString();
@@ -110,13 +154,30 @@ TEST_F(UpdateTest, FullUpdateBringsTheModuleBackWithTheNewFirmware)
               (QStringList{"Software Update Confirmation|Update the Zor-Link with fw.ylos?\n\nThe update should take "
                            "about 30 seconds and will require a reboot.",
                            "Confirm Update|Commit Uploaded File?", "Zor-Link|The Zor-Link must now reboot."}));
-    EXPECT_EQ(mListener.StatusMessages(), QStringList{"Waiting for reboot to complete"});
+    EXPECT_EQ(mListener.StatusMessages(),
+              (QStringList{"Waiting for reboot to complete", "Zor-Link UPD00042: Update Succeeded"}));
 
     // Progress reached the top in both phases; the display was reset for the transfer, the commit
     // and the reconnection.
     EXPECT_FLOAT_EQ(mListener.progressAfterTransfer, 1.0f);
     EXPECT_FLOAT_EQ(mListener.progressAtCommitted, 1.0f);
     EXPECT_EQ(mListener.progressResets, (QList<int>{2, 2, 2}));
+    // The whole update's progress moved through every phase and never went back; it was full only
+    // once the module was back.
+    EXPECT_TRUE(std::is_sorted(samples.begin(), samples.end())) << Join(samples);
+    ASSERT_FALSE(samples.empty());
+    EXPECT_LE(samples.back(), CUpdateProgress::kBelowComplete) << Join(samples);
+    for (int phase : {CUpdateProgress::eVerification, CUpdateProgress::eCommit, CUpdateProgress::eReturn})
+        EXPECT_TRUE(std::any_of(samples.begin(), samples.end(),
+                                [phase](double v) {
+                                    return v >= CUpdateProgress::PhaseStart(phase) &&
+                                           v < CUpdateProgress::PhaseStart(phase + 1);
+                                }))
+            << "phase " << phase << ": " << Join(samples);
+    EXPECT_TRUE(std::any_of(samples.begin(), samples.end(),
+                            [](double v) { return v > 0 && v < CUpdateProgress::PhaseStart(1); }))
+        << "the transfer moves the bar: " << Join(samples);
+    EXPECT_EQ(mSequence.Progress(), 1.0);
 
     EXPECT_TRUE(mListener.ended);
     EXPECT_TRUE(mListener.endedSucceeded);
@@ -484,10 +545,6 @@ TEST_F(UpdateTest, PutBackRecordedByOneRunIsAppliedByTheNext)
     EXPECT_EQ(mSequence.Run(kSerial), eUpdateVerifyFailed);
     EXPECT_EQ(mSequence.FailureCause(), "the module was disconnected during verification");
     EXPECT_TRUE(mSequence.IsResetPending(kSerial));
-    EXPECT_TRUE(mListener.StatusMessages().contains(
-        "Update Failed: Image verification failed; the module was disconnected during verification. The module is "
-        "still locked for updates; it is released when it is connected again"))
-        << mListener.StatusMessages().join(" | ").toStdString();
 
     ASSERT_TRUE(mSim->Plug(kSerial.toStdString()));
     EXPECT_EQ(ModuleUpdateState(), 3);
@@ -508,6 +565,45 @@ TEST_F(UpdateTest, PutBackRecordedByOneRunIsAppliedByTheNext)
     EXPECT_EQ(mSim->CountWrites(kSerial.toStdString(), 518, 8), 1);
     EXPECT_EQ(mSim->CountWrites(kSerial.toStdString(), 526, 0), 1);
 }
+
+// A module that goes away or stops answering in the middle of a phase: the outcome names what
+// happened instead of a failed step, on the update message and on the status line (which names the
+// module and how it is left), and the progress stops where it was.
+struct GoneCase {
+    const char* name;
+    const char* fault;
+    int result;
+    const char* cause;
+};
+
+class GoneTest : public UpdateTest, public ::testing::WithParamInterface<GoneCase>
+{
+};
+
+TEST_P(GoneTest, NamesTheCause)
+{
+    const GoneCase& c = GetParam();
+    Start("type=ZORLINK," + kQuick + "," + c.fault);
+
+    EXPECT_EQ(mSequence.Run(kSerial), c.result);
+
+    EXPECT_EQ(mSequence.FailureCause(), c.cause);
+    EXPECT_EQ(mListener.LastMessage(), QString("Update Failed: ") + c.cause);
+    EXPECT_EQ(mListener.StatusMessages().value(mListener.StatusMessages().size() - 1),
+              QString("Zor-Link UPD00042: Update Failed: ") + c.cause + ". " + CUpdateSequence::StillLockedText());
+    EXPECT_LT(mSequence.Progress(), CUpdateProgress::PhaseStart(CUpdateProgress::eReturn));
+    EXPECT_GE(mSequence.Progress(), CUpdateProgress::PhaseStart(CUpdateProgress::eVerification));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, GoneTest,
+    ::testing::Values(GoneCase{"PulledDuringVerification", "unplug=verification", eUpdateVerifyFailed,
+                               "the module was disconnected during verification"},
+                      GoneCase{"SilentDuringVerification", "mute=verification", eUpdateVerifyFailed,
+                               "the module stopped answering during verification"},
+                      GoneCase{"SilentDuringCommit", "mute=commit", eUpdateCommitFailed,
+                               "the module stopped answering during commit"}),
+    [](const ::testing::TestParamInfo<GoneCase>& info) { return std::string(info.param.name); });
 
 // A module that shows an update this host did not start (its lock taken after the put-back was
 // recorded) is left alone, and its entry is dropped.

@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -34,6 +35,7 @@ const char kRefuseSerial[] = "UPW00002";
 const char kBadImageSerial[] = "UPW00003";
 const char kGoneSerial[] = "UPW00004";
 const char kPulledSerial[] = "UPW00005";
+const char kSilentSerial[] = "UPW00006";
 const char kNewVersion[] = "3.0.0";
 
 QString WriteImage(const QTemporaryDir& dir, const std::string& version)
@@ -64,7 +66,8 @@ protected:
              std::string("type=ZORLINK,name=Upd Refuse,serial=") + kRefuseSerial + quick,
              std::string("type=ZORLINK,name=Upd Bad,serial=") + kBadImageSerial + quick + ",verify=fail",
              std::string("type=ZORLINK,name=Upd Gone,serial=") + kGoneSerial + quick + ",noreturn=1",
-             std::string("type=ZORLINK,name=Upd Pulled,serial=") + kPulledSerial + quick + ",unplug=verification"});
+             std::string("type=ZORLINK,name=Upd Pulled,serial=") + kPulledSerial + quick + ",unplug=verification",
+             std::string("type=ZORLINK,name=Upd Silent,serial=") + kSilentSerial + quick + ",mute=verification"});
         if (HasFatalFailure())
             return;
         // The window's update runs at shortened intervals; the real ones are covered by the update
@@ -105,6 +108,30 @@ protected:
     static std::string Param(const char* serial, const char* name) { return sim->GetParam(serial, name); }
     static QString Label() { return window->ShownPage().updateProgressMessageLabel->text(); }
     static QString Status() { return window->GlobalStatusLabel()->text(); }
+
+    // The label shows all of its text: no line of it falls outside the label.
+    static bool ShowsWholeText(QLabel* label)
+    {
+        label->ensurePolished();
+        const QRect room = label->contentsRect();
+        const QRect needed =
+            label->fontMetrics().boundingRect(room, int(label->alignment()) | Qt::TextWordWrap, label->text());
+        return label->wordWrap() && needed.height() <= room.height() && needed.width() <= room.width();
+    }
+    // The update's last message stands out from the other messages.
+    static bool StandsOut(QLabel* label)
+    {
+        label->ensurePolished();
+        return label->font().bold() &&
+               label->palette().color(QPalette::WindowText) != window->palette().color(QPalette::WindowText);
+    }
+    static QList<int> BarValues()
+    {
+        QList<int> values;
+        for (const QString& entry : log.filter(QRegularExpression("^bar:")))
+            values << entry.mid(4).toInt();
+        return values;
+    }
 
     // The window is back to normal operation.
     static void ExpectIdle()
@@ -183,20 +210,23 @@ TEST_F(UpdateWindow, FullUpdateFromTheWindow)
     EXPECT_EQ(answerer.texts[2], "Commit Uploaded File?");
     EXPECT_EQ(answerer.texts[3], "The Zor-Link must now reboot.");
 
-    // The bar reaches the top during the transfer, starts again for the commit and reaches the top
-    // again; at the end it is back at 0.
-    const QString top = QString("bar:%1").arg(max);
-    const int transferTop = IndexOf(log, top, IndexOf(log, "msg:Transferring file... "));
-    const int commitStart = IndexOf(log, "msg:Committing firmware image");
-    ASSERT_GE(transferTop, 0) << log.join("\n").toStdString();
-    EXPECT_LT(transferTop, commitStart);
-    const int commitReset = IndexOf(log, "bar:0", commitStart);
-    const int commitTop = IndexOf(log, top, commitReset);
-    ASSERT_GE(commitReset, 0) << log.join("\n").toStdString();
-    ASSERT_GE(commitTop, 0) << log.join("\n").toStdString();
-    EXPECT_LT(commitTop, IndexOf(log, "msg:Reconnecting..."));
-    EXPECT_EQ(window->ShownPage().updateProgressBar->value(), 0);
+    // One bar over the whole update: it moves during the transfer and again while the module
+    // reboots, never goes back, and is full only once the module is back.
+    const QList<int> bar = BarValues();
+    EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end())) << log.filter("bar:").join(" ").toStdString();
+    const int top = IndexOf(log, QString("bar:%1").arg(max));
+    ASSERT_GE(top, 0) << log.join("\n").toStdString();
+    EXPECT_GT(top, IndexOf(log, "msg:Connected to the module."));
+    const int reconnecting = IndexOf(log, "msg:Reconnecting...");
+    EXPECT_GT(reconnecting, 0);
+    const int away = int(log.indexOf(QRegularExpression("bar:\\d+"), reconnecting));
+    EXPECT_LT(away, top) << "moves while the module is away";
+    EXPECT_GT(log.value(away).mid(4).toInt(), bar.value(0)) << log.filter("bar:").join(" ").toStdString();
+    EXPECT_EQ(window->ShownPage().updateProgressBar->value(), max);
     EXPECT_EQ(window->GetProgressMode(), 0);
+    // The outcome stands out and the status line says the same of the module.
+    EXPECT_TRUE(StandsOut(window->ShownPage().updateProgressMessageLabel));
+    EXPECT_EQ(Status(), QString("Zor-Link %1: Update Succeeded").arg(kOkSerial));
 
     // The module went away, came back with the new firmware and is connected again.
     EXPECT_NE(sim->WaitForTranscript({"\"reboot\"", kOkSerial}, 1000), "");
@@ -285,6 +315,7 @@ struct Failure {
     QStringList actions;
     const char* lastMessage;
 };
+// The status line after a failure names the module and says the same as the update message.
 
 void PrintTo(const Failure& c, std::ostream* os)
 {
@@ -307,6 +338,10 @@ TEST_P(UpdateWindowFailure, ReportsAndResetsTheModule)
     Click(answerer);
 
     EXPECT_EQ(Label(), c.lastMessage);
+    EXPECT_EQ(Status(), QString("Zor-Link %1: %2").arg(c.serial, c.lastMessage));
+    EXPECT_TRUE(StandsOut(window->ShownPage().updateProgressMessageLabel));
+    EXPECT_TRUE(ShowsWholeText(window->ShownPage().updateProgressMessageLabel));
+    EXPECT_LT(window->ShownPage().updateProgressBar->value(), window->GetProgressMaxValue()) << "full only on success";
     EXPECT_FALSE(log.contains("msg:Reconnecting..."));
     EXPECT_EQ(log.filter("box:").size(), c.actions.size()) << "no reboot box";
     EXPECT_EQ(Param(c.serial, "updatestate"), "0");
@@ -341,11 +376,14 @@ TEST_F(UpdateWindow, ModulePulledDuringVerificationIsPutBackAndUpdatesNextTime)
         Click(pulled, 120000);
     }
 
-    EXPECT_EQ(Label(), "Update Failed: Image verification failed");
-    EXPECT_TRUE(log.contains("status:Update Failed: Image verification failed; the module was disconnected during "
-                             "verification. The module is still locked for updates; it is released when it is "
-                             "connected again"))
+    EXPECT_EQ(Label(), "Update Failed: the module was disconnected during verification");
+    EXPECT_TRUE(log.contains(QString("status:Zor-Link %1: Update Failed: the module was disconnected during "
+                                     "verification. The module is still locked for updates; it is released when it "
+                                     "is connected again")
+                                 .arg(kPulledSerial)))
         << log.filter("status:").join(" | ").toStdString();
+    EXPECT_TRUE(ShowsWholeText(window->ShownPage().updateProgressMessageLabel));
+    EXPECT_TRUE(ShowsWholeText(window->GlobalStatusLabel()));
     EXPECT_EQ(Param(kPulledSerial, "updatestate"), "3");
     EXPECT_EQ(Param(kPulledSerial, "lock"), "1");
     EXPECT_TRUE(window->GetResetUpdateOnReconnect());
@@ -368,6 +406,29 @@ TEST_F(UpdateWindow, ModulePulledDuringVerificationIsPutBackAndUpdatesNextTime)
     EXPECT_EQ(Param(kPulledSerial, "fw"), kNewVersion);
     EXPECT_EQ(sim->CountWrites(kPulledSerial, 526, 0), 1) << "nothing more to put back";
     ExpectIdle();
+}
+
+// The module stops answering during verification: the failure says so (not that the image failed
+// verification), and the status line says the same of the module and how it is left.
+TEST_F(UpdateWindow, ModuleThatStopsAnsweringIsReportedAsSuch)
+{
+    ASSERT_TRUE(Select(kSilentSerial));
+    ResetUpdateState(kSilentSerial);
+    log.clear();
+    ModalResponder answerer({"file:" + image, "&Confirm"}, &log);
+    Click(answerer, 120000);
+
+    const QString outcome = "Update Failed: the module stopped answering during verification";
+    EXPECT_EQ(Label(), outcome);
+    EXPECT_TRUE(StandsOut(window->ShownPage().updateProgressMessageLabel));
+    EXPECT_TRUE(log.contains(QString("status:Zor-Link %1: %2. The module is still locked for updates; it is released "
+                                     "when it is connected again")
+                                 .arg(kSilentSerial, outcome)))
+        << log.filter("status:").join(" | ").toStdString();
+    EXPECT_NE(Status(), "Connected to module");
+    EXPECT_TRUE(ShowsWholeText(window->GlobalStatusLabel()));
+    ExpectIdle();
+    ASSERT_TRUE(sim->SetFaults(kSilentSerial, "silent=0"));
 }
 
 // Sits through the whole reconnect wait (45 checks at shortened intervals).

@@ -140,6 +140,10 @@ const std::map<std::string, Setter>& Setters()
              return phase == "0" || phase == "transfer" || phase == "verification" || phase == "commit" ||
                     phase == "reboot";
          }},
+        {"mute", [](ModuleSpec& s, const std::string& v) {
+             s.muteAt = v == "0" ? std::string() : v;
+             return v == "0" || v == "verification" || v == "commit";
+         }},
         {"kcancel", [](ModuleSpec& s, const std::string& v) { return ParseKermitCancel(v, &s.kermit); }},
         {"knak", [](ModuleSpec& s, const std::string& v) { return SetNumber(v, &s.kermit.nakEvery); }},
         {"kcorrupt", [](ModuleSpec& s, const std::string& v) { return SetNumber(v, &s.kermit.corruptEvery); }},

@@ -46,6 +46,9 @@ struct ModuleSpec {
     // (the reboot's absence lasts unplugForMs instead of rebootMs); empty: never.
     std::string unplugAt;
     int unplugForMs = -1; // back after this many ms; -1: only by the plug command
+    // Stops answering once at a phase of the next update (verification or commit), as if silent=1
+    // had been set right after the answer that starts the phase; empty: never.
+    std::string muteAt;
     KermitReceiverOptions kermit;
 
     bool TwoLans() const { return type == "DRAVENIK" || type == "DRAVENIK-SDI"; }

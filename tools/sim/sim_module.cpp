@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 const SimLanIds kControlLan = {257, 258, 259, 260, 261, 262, 263, 265, 266, 267, 269, 270};
 const SimLanIds kMediaLan = {42, 43, 44, 45, 47, 48, 46, 49, 50, 51, 60, 53};
@@ -363,6 +364,11 @@ void SimModule::Answer(uint32_t type, const std::vector<uint8_t>& payload, int64
     fields.Add("type", SimPktName(type)).Add("payload", HexBytes(payload.data(), payload.size(), 64));
     Record(nowMs, "answer", fields);
     mOutput.emplace_back(nowMs + mSpec.answerDelayMs + LateBy(type, payload), bytes);
+    if (!std::exchange(mMuteAfterAnswer, false))
+        return;
+    mSpec.silent = true;
+    mSpec.muteAt.clear();
+    Record(nowMs, "fault", JsonLine().Add("silent", "1"));
 }
 
 // Extra delay of a parameter answer (its first word names the parameter); 0 for other answers.
@@ -533,6 +539,7 @@ uint32_t SimModule::AfterNumberWrite(uint32_t id, uint32_t oldValue, uint32_t va
         if (value == 3) {
             if (mSpec.unplugAt == "verification")
                 mUnplugAt = nowMs + mSpec.answerDelayMs;
+            mMuteAfterAnswer = mSpec.muteAt == "verification";
             SetNumber(kVerifyState, SimState::kVerifying, nowMs);
             mVerifyDoneAt = mSpec.verify == "stuck" ? -1 : nowMs + mSpec.verifyMs;
         }
@@ -543,6 +550,7 @@ uint32_t SimModule::AfterNumberWrite(uint32_t id, uint32_t oldValue, uint32_t va
         SetNumber(kCommitProgress, 0, nowMs);
         if (mSpec.unplugAt == "commit")
             mUnplugAt = nowMs + mSpec.answerDelayMs;
+        mMuteAfterAnswer = mSpec.muteAt == "commit";
         if (mSpec.commit == "stuck0")
             return 0;
         SetNumber(kCommitState, SimState::kCommitting, nowMs);

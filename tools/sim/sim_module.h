@@ -138,6 +138,7 @@ private:
     int64_t mCommitStartedAt = -1;
     int64_t mRebootAt = -1;
     int64_t mUnplugAt = -1;
+    bool mMuteAfterAnswer = false; // mute=PHASE: silent from the next answer on
     size_t mKermitBytes = 0;
     std::string mVerifiedVersion;
     std::string mCommittedVersion;
