@@ -296,6 +296,8 @@ int UsbBench::Plug(const ModuleSpec& spec, std::string* path, std::string* error
         return -1;
     }
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    // Programs started from here must not hold the master: it would keep the tty from hanging up.
+    fcntl(master, F_SETFD, FD_CLOEXEC);
     if (!AttachIoctlHandler(devNode, error))
         return -1;
     module->ttyName = tty;
