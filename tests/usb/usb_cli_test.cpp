@@ -2,6 +2,7 @@
 // libudev, opened as ttys, answering through the simulator.
 
 #include "cli_runner.h"
+#include "linux_serial_if.h"
 #include "usb_bench.h"
 #include "ylos_image.h"
 
@@ -178,3 +179,55 @@ INSTANTIATE_TEST_SUITE_P(Cases, UsbSerialAttribute,
                                            SerialAttributeCase{"NotText", true, "\xff\xfe\x01"},
                                            SerialAttributeCase{"Long", true, std::string(300, '7')}),
                          [](const ::testing::TestParamInfo<SerialAttributeCase>& info) { return info.param.name; });
+
+// The Linux serial port on an emulated USB tty whose device is removed while the port is open:
+// the hang-up closes the port at the next read or write, as a pulled cable does, and the port is
+// no longer listed.
+struct RemovalCase {
+    const char* name;
+    bool (*use)(CLinuxSerialIF& port); // true when the operation reported success
+};
+
+class UsbPortRemoval : public ::testing::TestWithParam<RemovalCase>
+{
+};
+
+TEST_P(UsbPortRemoval, ClosesTheOpenPort)
+{
+    UsbBench bench;
+    UsbModulePlace place;
+    place.spec = "type=ZORLINK,serial=20000001";
+    place.ttyName = "ttyACM0";
+    place.busPort = "3-1";
+    bench.AddModule(place);
+    ASSERT_TRUE(bench.Start()) << bench.Error();
+    CLinuxSerialIF port;
+    port.Enumerate();
+    ASSERT_EQ(port.GetPortCount(), 1);
+    EXPECT_EQ(port.GetPortPath(0), "/dev/ttyACM0");
+    ASSERT_TRUE(port.Open(0)) << "open error " << port.GetLastOpenError();
+
+    ASSERT_TRUE(bench.Unplug("20000001"));
+    EXPECT_FALSE(GetParam().use(port));
+    EXPECT_FALSE(port.IsOpen());
+    port.Enumerate();
+    EXPECT_EQ(port.GetPortCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, UsbPortRemoval,
+                         ::testing::Values(RemovalCase{"ReadAvailable",
+                                                       [](CLinuxSerialIF& port) {
+                                                           unsigned char buffer[16];
+                                                           return port.ReadAvailable(buffer, sizeof buffer, 10000) > 0;
+                                                       }},
+                                           RemovalCase{"Read",
+                                                       [](CLinuxSerialIF& port) {
+                                                           unsigned char buffer[4];
+                                                           return port.Read(buffer, sizeof buffer) > 0;
+                                                       }},
+                                           RemovalCase{"Write",
+                                                       [](CLinuxSerialIF& port) {
+                                                           const unsigned char hello[] = "HWDY";
+                                                           return port.Write(hello, 4, nullptr);
+                                                       }}),
+                         [](const ::testing::TestParamInfo<RemovalCase>& info) { return info.param.name; });
