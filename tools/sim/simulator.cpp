@@ -115,7 +115,7 @@ bool Simulator::Plug(Entry& e, int64_t nowMs, std::string* error)
         SimPort::RemoveStaleLinks(mOptions.dir, e.module->Spec().serial);
         if (!e.port.Open(mOptions.dir, e.module->Spec().serial, error))
             return false;
-        e.master = e.master;
+        e.master = e.port.Master();
         e.path = e.port.SlavePath();
     }
     e.plugged = true;
