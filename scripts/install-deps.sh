@@ -9,6 +9,7 @@ packages=(
   libudev-dev zlib1g-dev libgtest-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   ckermit gkermit
+  umockdev libumockdev-dev
   xvfb xauth librsvg2-bin qt6-qpa-plugins
   fonts-dejavu-core fonts-liberation2 fonts-liberation fonts-urw-base35
   util-linux

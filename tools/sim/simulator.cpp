@@ -107,18 +107,27 @@ Simulator::Entry* Simulator::Find(const std::string& serial)
 
 bool Simulator::Plug(Entry& e, int64_t nowMs, std::string* error)
 {
-    SimPort::RemoveStaleLinks(mOptions.dir, e.module->Spec().PortName());
-    if (!e.port.Open(mOptions.dir, e.module->Spec().PortName(), error))
-        return false;
+    if (mPortHost) {
+        e.master = mPortHost->Plug(e.module->Spec(), &e.path, error);
+        if (e.master < 0)
+            return false;
+    } else {
+        SimPort::RemoveStaleLinks(mOptions.dir, e.module->Spec().PortName());
+        if (!e.port.Open(mOptions.dir, e.module->Spec().PortName(), error))
+            return false;
+        e.master = e.port.Master();
+        e.path = e.port.SlavePath();
+    }
     e.plugged = true;
     e.plugAt = -1;
     e.pending.clear();
     e.module->PowerUp(nowMs, e.rebooting);
     e.rebooting = false;
     mTranscript.Record(nowMs, e.module->Spec().PortName(), "plug",
-                       JsonLine().Add("path", e.port.SlavePath()).Add("fw", e.module->Spec().firmware));
-    std::fprintf(stderr, "qlix-sim: %s (%s) at %s -> %s\n", e.module->Spec().serial.c_str(),
-                 e.module->Spec().type.c_str(), e.port.LinkPath().c_str(), e.port.SlavePath().c_str());
+                       JsonLine().Add("path", e.path).Add("fw", e.module->Spec().firmware));
+    if (!mPortHost)
+        std::fprintf(stderr, "qlix-sim: %s (%s) at %s -> %s\n", e.module->Spec().serial.c_str(),
+                     e.module->Spec().type.c_str(), e.port.LinkPath().c_str(), e.path.c_str());
     return true;
 }
 
@@ -127,7 +136,12 @@ void Simulator::Unplug(Entry& e, int64_t nowMs, const std::string& why)
     if (!e.plugged)
         return;
     e.module->PowerDown();
-    e.port.Close();
+    if (mPortHost)
+        mPortHost->Unplug(e.module->Spec());
+    else
+        e.port.Close();
+    e.master = -1;
+    e.path.clear();
     e.plugged = false;
     e.pending.clear();
     mTranscript.Record(nowMs, e.module->Spec().PortName(), "unplug", JsonLine().Add("reason", why));
@@ -136,7 +150,7 @@ void Simulator::Unplug(Entry& e, int64_t nowMs, const std::string& why)
 void Simulator::FlushOutput(Entry& e)
 {
     while (!e.pending.empty()) {
-        ssize_t n = write(e.port.Master(), e.pending.data(), e.pending.size());
+        ssize_t n = write(e.master, e.pending.data(), e.pending.size());
         if (n <= 0)
             return; // pty full: try again when it is writable
         e.pending.erase(0, size_t(n));
@@ -162,7 +176,7 @@ void Simulator::ServiceModule(Entry& e, int64_t nowMs, bool readable)
     if (readable) {
         uint8_t buffer[4096];
         for (;;) {
-            ssize_t n = read(e.port.Master(), buffer, sizeof buffer);
+            ssize_t n = read(e.master, buffer, sizeof buffer);
             if (n <= 0)
                 break;
             e.module->Feed(buffer, size_t(n), nowMs);
@@ -194,7 +208,7 @@ std::string Simulator::ListModules() const
     std::string out;
     for (const auto& e : mEntries) {
         const ModuleSpec& s = e->module->Spec();
-        out += " " + s.serial + ":" + s.type + ":" + (e->plugged ? e->port.SlavePath() : "-");
+        out += " " + s.serial + ":" + s.type + ":" + (e->plugged ? e->path : "-");
     }
     return out;
 }
@@ -229,7 +243,7 @@ std::string Simulator::Command(const std::string& rawLine)
     if (cmd == "plug") {
         if (e->plugged)
             return "OK already plugged";
-        return Plug(*e, now, &error) ? "OK " + e->port.SlavePath() : "ERR " + error;
+        return Plug(*e, now, &error) ? "OK " + e->path : "ERR " + error;
     }
     if (cmd == "unplug") {
         Unplug(*e, now, "command");
@@ -320,7 +334,7 @@ int Simulator::Run()
             if (!e->plugged)
                 continue;
             short events = short(POLLIN | (e->pending.empty() ? 0 : POLLOUT));
-            fds.push_back({e->port.Master(), events, 0});
+            fds.push_back({e->master, events, 0});
             owners.push_back(e.get());
         }
         const size_t moduleCount = fds.size();
