@@ -304,9 +304,10 @@ TEST_F(TwoModuleWindow, UnpluggingRescansAndPluggingReconnects)
     for (const char* text : {"&Revert to Factory Settings", "&Save Settings...", "&Open Settings..."})
         EXPECT_FALSE(MenuAction(*window, text)->isEnabled()) << text;
     EXPECT_EQ(window->GlobalStatusLabel()->text(),
-              "Module \"Studio Zor\" (serial number 10000001) was disconnected; it is connected again when it "
-              "comes back. Plug the module into a USB port with a data cable, make sure you may use its port, then "
-              "press F5.");
+              "Module \"" + Sim(*sim, kZorSerial, "name") +
+                  "\" (serial number 10000001) was disconnected; it is connected again when it "
+                  "comes back. Plug the module into a USB port with a data cable, make sure you may use its port, then "
+                  "press F5.");
 
     // Another module is listed but not put in the place of the one that went; that one is
     // connected again when it comes back.
@@ -328,8 +329,11 @@ TEST_F(TwoModuleWindow, UnpluggingRescansAndPluggingReconnects)
 // Without a program for PDF files, or without the file, the user learns where the manual is.
 TEST_F(TwoModuleWindow, ManualThatCannotBeShownNamesItsPath)
 {
+    QTemporaryDir work; // no manual below the working directory
     QTemporaryDir installed;
-    ASSERT_TRUE(installed.isValid());
+    ASSERT_TRUE(work.isValid() && installed.isValid());
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(work.path()));
     const QString path = installed.path() + "/YLO_Zor-Link_manual_v1.0.pdf";
     ASSERT_TRUE(WindowDriver::SelectEntry(*window, 0));
     window->SetInstalledManualDir(installed.path());
@@ -369,6 +373,7 @@ TEST_F(TwoModuleWindow, ManualThatCannotBeShownNamesItsPath)
     EXPECT_EQ(asked[0], QUrl::fromLocalFile(path));
     window->SetDocumentOpener({});
     window->SetInstalledManualDir(QString());
+    QDir::setCurrent(previous);
 }
 
 // Closing the program while the first scan runs: the window waits for the scan instead of pulling
