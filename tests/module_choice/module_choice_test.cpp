@@ -232,12 +232,21 @@ TEST_F(ModuleChoice, ASilentModuleIsShownAsSilentAndItsPageIsReadAgainWhenItAnsw
     ASSERT_TRUE(WindowDriver::WaitFor([] { return Status(*window).startsWith("Module is not answering"); }, 15000));
     // The page does not claim a link state it could not read.
     EXPECT_NE(page.control.lanStatusLabel->text(), "Connected");
-    EXPECT_FALSE(page.imageSerialNumberLabel->text().contains("Version:  Sn:"));
+    // A name set while the module is silent fails, and the page refreshed then says what it could
+    // not read instead of showing it blank.
+    page.infoNameLineEdit->setText("While Silent");
+    page.infoSetNamePushButton->click();
+    EXPECT_FALSE(page.imageSerialNumberLabel->text().contains("Version:  Sn:"))
+        << page.imageSerialNumberLabel->text().toStdString();
+    EXPECT_TRUE(page.imageSerialNumberLabel->text().endsWith(QString("Sn: ") + kFirst))
+        << page.imageSerialNumberLabel->text().toStdString();
 
     ASSERT_TRUE(sim->SetParam(kFirst, "name", "Back Again"));
     ASSERT_TRUE(sim->SetFaults(kFirst, "silent=0"));
     EXPECT_TRUE(WindowDriver::WaitFor([] { return Status(*window) == "Connected to module"; }, 15000));
     EXPECT_TRUE(WindowDriver::WaitFor([&] { return page.infoNameLineEdit->text() == "Back Again"; }, 5000));
+    // Read again without F5.
+    EXPECT_EQ(page.updateCurrVersionLineEdit->text(), QString::fromStdString(sim->GetParam(kFirst, "fw")));
     EXPECT_EQ(page.control.lanStatusLabel->text(), "Connected");
     EXPECT_TRUE(page.imageSerialNumberLabel->text().contains(QString("Sn: ") + kFirst));
     EXPECT_FALSE(page.imageSerialNumberLabel->text().contains("unknown"));
