@@ -93,6 +93,7 @@ add_library(qlix_app_lib STATIC
   ${QLIX_APP_DIR}/help_menu.cpp
   ${QLIX_APP_DIR}/main_window.cpp ${QLIX_APP_DIR}/main_window.h
   ${QLIX_APP_DIR}/module_admin.cpp
+  ${QLIX_APP_DIR}/module_selection.cpp
   ${QLIX_APP_DIR}/network_config.cpp
   ${QLIX_APP_DIR}/network_status.cpp
   ${QLIX_APP_DIR}/page_refresh.cpp

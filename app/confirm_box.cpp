@@ -12,8 +12,8 @@ bool ConfirmBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, c
         box.addButton(QCoreApplication::translate("MainWindow", "&Confirm"), QMessageBox::AcceptRole);
     QPushButton* cancel = box.addButton(QCoreApplication::translate("MainWindow", "&Cancel"), QMessageBox::RejectRole);
     box.setEscapeButton(cancel);
-    if (confirmIsDefault)
-        box.setDefaultButton(confirm);
+    // Otherwise Cancel is the default: the box would make its first button the default itself.
+    box.setDefaultButton(confirmIsDefault ? confirm : cancel);
     box.exec();
     return box.clickedButton() == confirm;
 }

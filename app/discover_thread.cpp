@@ -1,7 +1,9 @@
 #include "discover_thread.h"
 
+#include "cmd_engine.h"
 #include "discovery_scan.h"
 #include "queued_call_handoff.h"
+#include "serial_if.h"
 #include "thread_handoff.h"
 
 DiscoverThread::DiscoverThread(QObject* parent) : QThread(parent)
@@ -17,6 +19,10 @@ void DiscoverThread::run()
     CDiscoveryScan scan(mEngine);
     const CDiscoveryScan::Result result = scan.Run();
     emit PostAppStatusMessage(result.statusMessage);
+    QStringList busyPaths;
+    for (int index : result.busyIndexList)
+        busyPaths << QString::fromStdString(mEngine->GetSerialIF()->GetPortPath(index));
+    emit PostBusyPortList(result.busyIndexList, busyPaths);
     // Blocking: returns after the main window has handled the lists (it may set the flag).
     emit PostDeviceAddedList(result.deviceNameList, result.deviceIndexList, result.serialIDList);
     if (mNotifyReconnected.exchange(false))

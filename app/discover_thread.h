@@ -22,6 +22,8 @@ public:
 
 signals:
     void PostAppStatusMessage(QString message);
+    // The ports held by another program (their indexes and device paths); before the list.
+    void PostBusyPortList(QIntList busyIndexList, QStringList busyPathList);
     void PostDeviceAddedList(QStringList deviceNameList, QIntList deviceIndexList, QStringList serialIDList);
     void SignalUpdatedDeviceReconnected();
 

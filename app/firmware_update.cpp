@@ -74,14 +74,15 @@ void MainWindow::ClearUpdateOutcome()
 void MainWindow::DisplayUpdateConfirmDialog(QString title, QString message)
 {
     // The caller (the sequence, on the worker or here) releases the module when this is refused.
-    mUpdateListener.SetConfirmed(ConfirmBox(this, QMessageBox::Warning, title, message));
+    mUpdateListener.SetConfirmed(ConfirmBox(this, QMessageBox::Warning, title, NamingModule(message)));
 }
 
 void MainWindow::DisplayRebootDialog()
 {
     const QString name = mCmdEngine ? ModuleDisplayName(ModuleTypeName(mCmdEngine->GetModuleId())) : QString();
-    QMessageBox box(QMessageBox::Warning, name, tr("The ") + name + tr(" must now reboot."), QMessageBox::NoButton,
-                    this);
+    QMessageBox box(QMessageBox::Warning, name, NamingModule(tr("The ") + name + tr(" must now reboot.")),
+                    QMessageBox::NoButton, this);
+    box.setTextFormat(Qt::PlainText); // the text quotes the module's name
     QPushButton* reboot = box.addButton(tr("&Reboot"), QMessageBox::AcceptRole);
     box.setEscapeButton(reboot);
     box.exec(); // whatever the outcome, the module reboots
@@ -145,7 +146,7 @@ void MainWindow::EndUpdateStart()
     if (!std::exchange(mScanAfterStart, false))
         return;
     if (mCmdEngine && MayScan())
-        DiscoverModule();
+        DiscoverModule(false);
 }
 
 void MainWindow::SetUpdateTiming(const CUpdateTiming& timing)

@@ -6,6 +6,7 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QUrl>
 
 #ifndef QLIX_INSTALLED_MANUAL_DIR
@@ -67,7 +68,18 @@ QString MainWindow::ManualPath() const
 bool MainWindow::Manual()
 {
     const QString path = ManualPath();
-    if (!path.isEmpty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (!QFileInfo::exists(path)) {
+        QMessageBox::warning(this, tr("Manual"), tr("The manual was not found. It belongs at:\n%1").arg(path),
+                             QMessageBox::Ok);
+        return true;
+    }
+    const QUrl url = QUrl::fromLocalFile(path);
+    const bool opened = mDocumentOpener ? mDocumentOpener(url) : QDesktopServices::openUrl(url);
+    if (!opened)
+        QMessageBox::warning(this, tr("Manual"),
+                             tr("No program to show PDF files was found. Install a PDF viewer, or open the "
+                                "manual yourself:\n%1")
+                                 .arg(path),
+                             QMessageBox::Ok);
     return true;
 }

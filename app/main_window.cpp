@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "app_if.h"
+#include "confirm_box.h"
 #include "linux_if.h"
 #include "log_categories.h"
 #include "qlix.h"
@@ -29,6 +30,8 @@
 #include <QSplashScreen>
 #include <QStatusBar>
 #include <QTimer>
+
+#include <utility>
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::MainWindowUi>()), mZorLinkUi(std::make_unique<Ui::ZorLinkUi>()),
@@ -70,6 +73,9 @@ MainWindow::MainWindow(QWidget* parent)
     mStatusTimer->start(1000);
     mUpdateTimer = new QTimer(this);
     connect(mUpdateTimer, &QTimer::timeout, this, &MainWindow::UpdateTimer);
+    mBusyPortTimer = new QTimer(this);
+    mBusyPortTimer->setInterval(2000);
+    connect(mBusyPortTimer, &QTimer::timeout, this, &MainWindow::CheckBusyPorts);
 
     connect(mPasteAction, &QAction::triggered, this, &MainWindow::paste);
 }
@@ -80,6 +86,8 @@ MainWindow::~MainWindow()
     mStatusTimer = nullptr;
     delete mUpdateTimer;
     mUpdateTimer = nullptr;
+    delete mBusyPortTimer;
+    mBusyPortTimer = nullptr;
     StopWorkers();
     delete mCmdEngine;
     mCmdEngine = nullptr;
@@ -146,15 +154,15 @@ void MainWindow::CreateSplash()
 void MainWindow::CreateMenus()
 {
     QMenu* fileMenu = menuBar()->addMenu(tr("&File"));
-    QAction* revertAction = fileMenu->addAction(tr("&Revert to Factory Settings"));
-    revertAction->setStatusTip(tr("Revert all the module's settings to factory defaults"));
-    connect(revertAction, &QAction::triggered, this, &MainWindow::Revert);
-    QAction* saveAction = fileMenu->addAction(tr("&Save Settings..."));
-    saveAction->setStatusTip(tr("Save the module's network settings to a file"));
-    connect(saveAction, &QAction::triggered, this, &MainWindow::Save);
-    QAction* openAction = fileMenu->addAction(tr("&Open Settings..."));
-    openAction->setStatusTip(tr("Apply network settings from a file to the module"));
-    connect(openAction, &QAction::triggered, this, &MainWindow::Open);
+    mRevertAction = fileMenu->addAction(tr("&Revert to Factory Settings"));
+    mRevertAction->setStatusTip(tr("Revert all the module's settings to factory defaults"));
+    connect(mRevertAction, &QAction::triggered, this, &MainWindow::Revert);
+    mSaveAction = fileMenu->addAction(tr("&Save Settings..."));
+    mSaveAction->setStatusTip(tr("Save the module's network settings to a file"));
+    connect(mSaveAction, &QAction::triggered, this, &MainWindow::Save);
+    mOpenAction = fileMenu->addAction(tr("&Open Settings..."));
+    mOpenAction->setStatusTip(tr("Apply network settings from a file to the module"));
+    connect(mOpenAction, &QAction::triggered, this, &MainWindow::Open);
     fileMenu->addSeparator();
     QAction* refreshAction = fileMenu->addAction(tr("&Refresh"));
     refreshAction->setShortcuts(QKeySequence::Refresh);
@@ -269,6 +277,7 @@ void MainWindow::ConnectThreads()
         QueuedCallHandoff::ReleaseOnEverySignal(worker);
     const auto blocking = Qt::BlockingQueuedConnection;
     connect(&mDiscoverThread, &DiscoverThread::PostAppStatusMessage, this, &MainWindow::PostAppStatusMessage);
+    connect(&mDiscoverThread, &DiscoverThread::PostBusyPortList, this, &MainWindow::PostBusyPortList, blocking);
     connect(&mDiscoverThread, &DiscoverThread::PostDeviceAddedList, this, &MainWindow::PostDeviceAddedList, blocking);
     connect(&mDiscoverThread, &DiscoverThread::SignalUpdatedDeviceReconnected, &mReconnectThread,
             &ReconnectThread::HandleUpdatedDeviceReconnected, blocking);
@@ -392,22 +401,61 @@ void MainWindow::PostDeviceAddedList(QStringList deviceNameList, QIntList device
             selected = i;
         combo->addItem(deviceNameList[i], port);
     }
+    AddBusyEntries();
 
-    // During an update the module being updated is looked for, even when another module was
-    // connected meanwhile; the reconnect step checks that it is really the one connected.
-    const QString wanted =
-        IsUpdating() && mUpdateSequence ? mUpdateSequence->GetModuleSerialNumber() : mLastConnectedSerialNumber;
-    if (count > 0) {
-        const qsizetype match = serialIDList.indexOf(wanted);
-        if (match >= 0 && match < count) {
-            selected = int(match);
-            if (IsUpdating())
-                mDiscoverThread.mNotifyReconnected = true;
-        }
-    }
-
+    selected = ChooseEntry(serialIDList.mid(0, count), selected);
     combo->setCurrentIndex(selected);
     SelectDevice(selected);
+
+    if (selected >= 0 && mKeptEdits && mKeptEdits->serial == mLastConnectedSerialNumber)
+        RestoreEdits();
+    mKeptEdits.reset();
+    QString text;
+    if (selected < 0 && !mAwaited.serial.isEmpty())
+        text = tr("Module \"%1\" (serial number %2) was disconnected; it is connected again when it comes back.")
+                   .arg(mAwaited.name, mAwaited.serial);
+    if (count > 0 && !text.isEmpty())
+        text += ' ' + tr("To work on another module, choose it in the list.");
+    if (count == 0)
+        text = (text.isEmpty() ? GlobalStatusLabel()->text() : text) + ' ' +
+               tr("Plug the module into a USB port with a data cable, make sure you may use its port, then "
+                  "press F5.");
+    if (!text.isEmpty())
+        SetStatusText(text);
+}
+
+int MainWindow::ChooseEntry(const QStringList& serialIDList, int fallback)
+{
+    // During an update the module being updated is looked for, even when another module was
+    // connected meanwhile; the reconnect step checks that it is really the one connected.
+    if (IsUpdating()) {
+        const QString wanted = mUpdateSequence ? mUpdateSequence->GetModuleSerialNumber() : mLastConnectedSerialNumber;
+        const qsizetype match = serialIDList.indexOf(wanted);
+        if (match < 0)
+            return fallback;
+        mDiscoverThread.mNotifyReconnected = true;
+        return int(match);
+    }
+    // Start-up and Refresh: the module connected last, else the previous entry, else the first.
+    if (mScanPicks) {
+        mAwaited = {};
+        const qsizetype match = serialIDList.indexOf(mLastConnectedSerialNumber);
+        return match >= 0 ? int(match) : fallback;
+    }
+    // A device change never puts another module in the place of the one the user works on: the
+    // module connected (or the one that disappeared) or none.
+    const ModuleId wanted = !mAwaited.serial.isEmpty() ? mAwaited : mHeld;
+    if (wanted.serial.isEmpty()) {
+        const qsizetype match = serialIDList.indexOf(mLastConnectedSerialNumber);
+        return match >= 0 ? int(match) : fallback;
+    }
+    const qsizetype match = serialIDList.indexOf(wanted.serial);
+    if (match >= 0) {
+        mAwaited = {};
+        return int(match);
+    }
+    mAwaited = wanted;
+    return -1;
 }
 
 void MainWindow::MainWindowDeviceSelect(int index)
@@ -418,6 +466,7 @@ void MainWindow::MainWindowDeviceSelect(int index)
         ui->mGlobalDeviceComboBox->setCurrentIndex(mSelectedEntry);
         return;
     }
+    mAwaited = {};
     SelectDevice(index);
 }
 
@@ -473,6 +522,14 @@ void MainWindow::ConnectToModule(int port)
             text = tr("Connection to module failed: (") + ConnectionResultText(result) + ")";
         }
     }
+    if (!mCmdEngine->IsConnected() && !IsUpdating()) {
+        // Nothing of the module connected before stays on the page.
+        ShowPageForType(eModuleUnknown);
+        mModuleType = eModuleNone;
+        const QString entry = ui->mGlobalDeviceComboBox->itemText(ui->mGlobalDeviceComboBox->currentIndex());
+        if (!entry.isEmpty())
+            text += " - " + entry;
+    }
     if (!text.isEmpty())
         SetStatusText(text);
 }
@@ -521,12 +578,16 @@ void MainWindow::NewConnection()
     if (!mCmdEngine)
         return;
     ShowPageForType(mCmdEngine->GetModuleId());
+    // A name typed for another connection is not this module's.
+    PageOf(mModuleType).infoNameLineEdit->setModified(false);
 
     QString serialNumber;
     mCmdEngine->GetSerialNumber(serialNumber);
     if (serialNumber != mLastConnectedSerialNumber)
         PostUpdateProgressMessage(QString(), 0);
     mLastConnectedSerialNumber = serialNumber;
+    mConnectedName.clear();
+    mCmdEngine->GetSystemName(mConnectedName);
 
     // An earlier update of this host (in this window or another program) that could not put
     // this module's update state back does it now.
@@ -562,6 +623,7 @@ void MainWindow::UpdateControls()
     ui->mImageSafebootModeLabel->setVisible(safeboot);
 
     RefreshPage(PageOf(mModuleType));
+    UpdateModuleActions();
 
     if (mConnected && !mDiscoverThread.isRunning())
         RefreshStatus();
@@ -569,14 +631,28 @@ void MainWindow::UpdateControls()
 
 void MainWindow::DiscoverModule()
 {
+    DiscoverModule(true);
+}
+
+void MainWindow::DiscoverModule(bool pick)
+{
     if (mDiscoverThread.isRunning()) {
         SetStatusText(tr("Looking for YLO devices..."));
         ++mDiscoverPending;
+        mPendingPick = mPendingPick || pick;
         return;
     }
     if (!mCmdEngine) {
         qCDebug(lcWindow, "DiscoverModule exit: No mCmdEngine");
         return;
+    }
+    mScanPicks = pick;
+    mHeld = {};
+    mKeptEdits.reset();
+    if (mCmdEngine->IsConnected() && !IsUpdating()) {
+        mHeld = {mLastConnectedSerialNumber, mConnectedName};
+        if (!pick)
+            KeepEdits();
     }
     DisconnectModule();
     QCoreApplication::processEvents();
@@ -586,13 +662,13 @@ void MainWindow::DiscoverModule()
 void MainWindow::DeviceAdded()
 {
     if (mCmdEngine && MayScan())
-        DiscoverModule();
+        DiscoverModule(false);
 }
 
 void MainWindow::DeviceRemoved()
 {
     if (mCmdEngine && !IsUpdating() && MayScan())
-        DiscoverModule();
+        DiscoverModule(false);
 }
 
 bool MainWindow::Refresh()
@@ -622,13 +698,26 @@ void MainWindow::DiscoverModuleComplete()
     if (IsUpdating())
         mDiscoverThread.mNotifyReconnected = true;
     if (mDiscoverPending > 0) {
-        DiscoverModule();
+        DiscoverModule(std::exchange(mPendingPick, false));
         mDiscoverPending = 0;
     }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // An update left half-way leaves the module as the update left it: the user decides.
+    if (IsUpdating() && !ConfirmBox(this, QMessageBox::Warning, tr("Firmware Update Running"),
+                                    NamingModule(tr("A firmware update of this module is running. If you close "
+                                                    "now, the update is abandoned and the module stays as the "
+                                                    "update left it: with its old firmware, or with the new one "
+                                                    "not yet confirmed. Update it again after the next start."
+                                                    "\n\nClose anyway?")),
+                                    false)) {
+        event->ignore();
+        return;
+    }
+    if (IsUpdating())
+        mUpdateHistory.FinishInterrupted(mUpdateSequence ? mUpdateSequence->GetFirmwareFilePath() : QString());
     if (mUpdateTimer)
         mUpdateTimer->stop();
     if (mStatusTimer)

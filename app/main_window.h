@@ -20,8 +20,10 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class CAppIF;
 class CDeviceIF;
@@ -32,6 +34,7 @@ class QPushButton;
 class QSettings;
 class QSplashScreen;
 class QTimer;
+class QUrl;
 
 // The generated forms: only the window's own source files include their headers.
 namespace Ui {
@@ -106,6 +109,18 @@ public:
     void SetUpdateTiming(const CUpdateTiming& timing);
     // The pause of the status polling after a module stopped answering.
     void SetStatusPollPause(std::chrono::milliseconds pause) { mPollBackoff.SetPause(pause); }
+    // How often ports held by another program are looked at again (2 s).
+    void SetBusyPortCheckInterval(std::chrono::milliseconds interval);
+    // What opens the manual (the desktop's viewer); false when nothing could open it.
+    void SetDocumentOpener(std::function<bool(const QUrl&)> opener) { mDocumentOpener = std::move(opener); }
+
+    // The module that disappeared while connected and is connected again when it comes back;
+    // empty when none is awaited.
+    QString AwaitedSerialNumber() const { return mAwaited.serial; }
+    // The ports the last scan found held by another program.
+    QIntList BusyPorts() const { return mBusyPorts; }
+    // The connected module as messages name it: system name and serial number.
+    QString ModuleLabel() const;
 
     // Test hooks: states a test sets up without going through a module, and the window's parts
     // it watches.
@@ -123,6 +138,7 @@ public:
 
 public slots:
     void PostAppStatusMessage(QString message);
+    void PostBusyPortList(QIntList busyIndexList, QStringList busyPathList);
     void PostDeviceAddedList(QStringList deviceNameList, QIntList deviceIndexList, QStringList serialIDList);
     void PostIpAddressOffered(CCmdEngine::eNetIf_t netIf);
     void PostUpdateProgressMessage(QString message, int value);
@@ -218,6 +234,19 @@ private:
     void ShowPageForType(int type);
     void UpdateControls();
     void DiscoverModule();
+    // pick: the scan picks a module as start-up does (start-up, Refresh); otherwise it answers a
+    // device change and keeps to the module connected, or to the one awaited.
+    void DiscoverModule(bool pick);
+    // The entry a scan's result connects; -1 for none.
+    int ChooseEntry(const QStringList& serialIDList, int fallback);
+    void AddBusyEntries();
+    void CheckBusyPorts();
+    // The user's unsaved edits of the shown page, kept over a rescan that reconnects the module.
+    void KeepEdits();
+    void RestoreEdits();
+    // Appends the connected module's system name and serial number to a confirmation text.
+    QString NamingModule(const QString& text) const;
+    void UpdateModuleActions();
     // A scan disconnects the module: while an update talks to it, only the reconnection may scan;
     // a scan asked for while an update starts runs once the start has been refused.
     bool MayScan();
@@ -265,6 +294,8 @@ private:
     bool ConfirmNetworkChange(CCmdEngine::eNetIf_t netIf, bool isStatic, QString& address, QString& mask,
                               QString& gateway);
     bool& ModifiedFlag(CCmdEngine::eNetIf_t netIf);
+    // The status text of an address that reached the module.
+    QString AppliedText(CCmdEngine::eNetIf_t netIf, const QString& address) const;
     void StartDhcp(const QList<CCmdEngine::eNetIf_t>& netIfs);
     // Applies a settings file's group (positioned) as the network tabs would, with their checks.
     void ApplySettingsFile(QSettings& settings);
@@ -343,4 +374,35 @@ private:
     QAction* mCutAction = nullptr;
     QAction* mCopyAction = nullptr;
     QAction* mPasteAction = nullptr;
+
+    // Module selection over scans.
+    struct ModuleId {
+        QString serial;
+        QString name;
+    };
+    bool mScanPicks = true;    // the running scan picks a module as start-up does
+    bool mPendingPick = false; // a pending scan was asked for by Refresh
+    ModuleId mHeld;            // the module connected when the running scan began
+    ModuleId mAwaited;         // the module that disappeared, connected again when it comes back
+    QString mConnectedName;    // system name of the connected module, as last read
+    QIntList mBusyPorts;       // ports held by another program, from the last scan
+    QStringList mBusyPaths;
+    QTimer* mBusyPortTimer = nullptr;
+    struct TabEdits {
+        bool modified = false;
+        int mode = 0;
+        QString address, mask, gateway;
+    };
+    struct PageEdits {
+        QString serial;
+        int type = 0;
+        TabEdits control, media;
+        bool nameEdited = false;
+        QString name;
+    };
+    std::optional<PageEdits> mKeptEdits;
+    QAction* mRevertAction = nullptr;
+    QAction* mSaveAction = nullptr;
+    QAction* mOpenAction = nullptr;
+    std::function<bool(const QUrl&)> mDocumentOpener;
 };

@@ -31,7 +31,8 @@ void MainWindow::QlixInfoSetPushButtonChanged(QPushButton* button, QLineEdit* na
     // The name goes to the module exactly as typed; a blank field only brings the module's name back.
     QString moduleName;
     NameStep step = NameStep::Refresh;
-    if (sender() == button && mCmdEngine) {
+    const bool asked = sender() == button || sender() == nameLineEdit;
+    if (asked && mCmdEngine) {
         if (nameLineEdit->text().trimmed().isEmpty()) {
             if (mCmdEngine->GetSystemName(moduleName) == 0) {
                 nameLineEdit->setText(moduleName);
@@ -53,14 +54,21 @@ void MainWindow::QlixInfoSetPushButtonChanged(QPushButton* button, QLineEdit* na
                 if (result != 0)
                     PostAppStatusMessage(tr("Set Module Name failed with error %1").arg(result));
                 const int readBack = mCmdEngine->GetSystemName(moduleName);
-                if (result == 0 && readBack == 0)
+                if (result == 0 && readBack == 0) {
                     step = NameStep::Show;
+                    mConnectedName = moduleName;
+                    PostAppStatusMessage(tr("System name of the module with serial number %1 set to \"%2\".")
+                                             .arg(mLastConnectedSerialNumber, moduleName));
+                }
+            } else {
+                PostAppStatusMessage(tr("The name was not sent: no module is connected."));
             }
         }
     }
 
     if (step == NameStep::Show) {
         mDeviceNamePref = moduleName;
+        nameLineEdit->setModified(false); // the field shows what the module holds
         QString serialNumber;
         if (mCmdEngine->GetSerialNumber(serialNumber) != 0)
             serialNumber = UpdateSerialNumber();
@@ -90,8 +98,8 @@ void MainWindow::QlixDisableAuthenticationPushButtonChanged()
         return;
     }
     if (!ConfirmBox(this, QMessageBox::Warning, tr("Authentication Settings"),
-                    tr("Are you sure you want to disable authentication and reset the password to the factory "
-                       "default value?"),
+                    NamingModule(tr("Are you sure you want to disable authentication and reset the password to the "
+                                    "factory default value?")),
                     false))
         return;
     QString failure;
@@ -113,10 +121,16 @@ bool MainWindow::Revert()
         return true;
     if (!mCmdEngine || !mCmdEngine->IsConnected())
         return true;
+    // Cancel is the default: Enter alone never resets a module.
     if (!ConfirmBox(this, QMessageBox::Warning, tr("Confirm Factory Reset"),
-                    tr("All settings, including network settings, will be reverted to factory defaults.")))
+                    NamingModule(tr("All settings, including network settings, will be reverted to factory defaults.")),
+                    false))
         return true;
-    mCmdEngine->RevertToFactory();
+    const QString module = ModuleLabel();
+    const int result = mCmdEngine->RevertToFactory();
     UpdateControls();
+    PostAppStatusMessage(
+        result == 0 ? tr("Module %1 reverted to factory settings.").arg(module)
+                    : tr("Reverting module %1 to factory settings failed with error %2.").arg(module).arg(result));
     return true;
 }

@@ -76,7 +76,7 @@ bool MainWindow::ConfirmNetworkChange(CCmdEngine::eNetIf_t netIf, bool isStatic,
     }
     const QString moduleName = mCmdEngine ? ModuleDisplayName(ModuleTypeName(mCmdEngine->GetModuleId())) : QString();
     const QString text = ConfirmationText(moduleName, media, isStatic, address, mask, gateway);
-    return ConfirmBox(this, QMessageBox::Warning, tr("Network Change Confirmation"), text);
+    return ConfirmBox(this, QMessageBox::Warning, tr("Network Change Confirmation"), NamingModule(text));
 }
 
 void MainWindow::ApplyNetworkConfig(QComboBox* modeComboBox, QLineEdit* ipAddressLineEdit,
@@ -97,11 +97,18 @@ void MainWindow::ApplyNetworkConfig(QComboBox* modeComboBox, QLineEdit* ipAddres
     if (!mCmdEngine || !mCmdEngine->IsConnected())
         return;
     const int result = mCmdEngine->SetNetworkConfig(netIf, address, mask, gateway);
-    PostAppStatusMessage(result != 0 ? tr("Set Network Configuration failed") : tr("Connected to module"));
     // A refused apply keeps what the user typed for another try.
     if (result == 0)
         ModifiedFlag(netIf) = false;
     UpdateControls();
+    PostAppStatusMessage(result != 0 ? tr("Set Network Configuration failed") : AppliedText(netIf, address));
+}
+
+QString MainWindow::AppliedText(CCmdEngine::eNetIf_t netIf, const QString& address) const
+{
+    return netIf == CCmdEngine::eNetIfMedia
+               ? tr("Media LAN of module %1 set to address %2.").arg(ModuleLabel(), address)
+               : tr("LAN of module %1 set to address %2.").arg(ModuleLabel(), address);
 }
 
 bool& MainWindow::ModifiedFlag(CCmdEngine::eNetIf_t netIf)
@@ -141,7 +148,16 @@ void MainWindow::PostIpAddressOffered(CCmdEngine::eNetIf_t netIf)
     // Read and raise the apply counter as one step, so no other transaction comes between.
     auto lock = mCmdEngine->LockTransactions();
     const bool applied = CDhcpWait(mCmdEngine, netIf).ApplyOffer() == 0;
-    PostAppStatusMessage(applied ? tr("Connected to module") : tr("Set Network Configuration failed"));
+    if (!applied) {
+        PostAppStatusMessage(tr("Set Network Configuration failed"));
+        return;
+    }
+    QString address;
+    if (mCmdEngine->GetIpAddress(netIf, address) != 0 || address.isEmpty()) {
+        PostAppStatusMessage(tr("Module %1 took an address from DHCP; it could not be read back.").arg(ModuleLabel()));
+        return;
+    }
+    PostAppStatusMessage(AppliedText(netIf, address) + ' ' + tr("(from DHCP)"));
 }
 
 void MainWindow::ObtainIpFromDHCPComplete()

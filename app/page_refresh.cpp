@@ -50,6 +50,7 @@ void SetInterfaceEnabled(NetworkTab& tab, bool connected)
     tab.subnetMaskLineEdit->setEnabled(connected);
     tab.gatewayIpLineEdit->setEnabled(connected);
     tab.macAddressLineEdit->setEnabled(connected);
+    tab.openWebPagePushButton->setEnabled(connected);
     tab.lanStatusLabel->setVisible(connected);
     tab.modeStatus->setVisible(connected);
     tab.ipAddressStatus->setVisible(connected);
@@ -80,17 +81,26 @@ void MainWindow::RefreshPage(DevicePage& page)
         return;
 
     QString version;
-    if (connected)
-        mCmdEngine->GetFirmwareVersion(version);
+    const bool versionRead = connected && mCmdEngine->GetFirmwareVersion(version) == 0;
     SetTextAtStart(page.updateCurrVersionLineEdit, version);
+    page.updateCurrVersionLineEdit->setPlaceholderText(connected ? QString() : tr("No module connected"));
 
     RefreshInfoTab(page, connected);
 
     QString versionLine = tr("Unknown Device");
     if (connected) {
+        // A value the module did not give is said to be unknown, never left blank.
         QString serialNumber;
-        mCmdEngine->GetSerialNumber(serialNumber);
-        versionLine = tr("Version: %1  Sn: %2").arg(version, serialNumber);
+        if (mCmdEngine->GetSerialNumber(serialNumber) != 0 || serialNumber.isEmpty())
+            serialNumber = mLastConnectedSerialNumber;
+        versionLine = tr("Version: %1  Sn: %2").arg(versionRead ? version : tr("unknown"), serialNumber);
+        if (!mConnectedName.isEmpty())
+            versionLine = mConnectedName + "  " + versionLine;
+    } else if (!IsUpdating()) {
+        // Nothing of a module that is gone or failed to connect stays on the page.
+        ClearNetworkFields(page.control);
+        if (page.hasMedia())
+            ClearNetworkFields(page.media);
     }
     SetTextIfDifferent(page.imageSerialNumberLabel, versionLine);
 
@@ -100,7 +110,9 @@ void MainWindow::RefreshPage(DevicePage& page)
 
 bool MainWindow::RefreshUnknownPageHeader(DevicePage& page)
 {
-    if (mCmdEngine && GlobalDeviceComboBox()->count() > 0) {
+    // A module of unknown type is connected; otherwise no module is (none attached, none chosen,
+    // or the chosen one failed to connect).
+    if (mCmdEngine && GlobalDeviceComboBox()->count() > 0 && mCmdEngine->IsConnected()) {
         page.imageUnknownNameLabel->setText(tr("Unknown"));
         page.control.lanStatusLabel->show();
         page.imageUSBStatusLabel->show();
@@ -108,7 +120,9 @@ bool MainWindow::RefreshUnknownPageHeader(DevicePage& page)
     }
     page.imageUnknownNameLabel->setText(tr("No Device"));
     page.imageSerialNumberLabel->setText(tr("No Device"));
-    page.updateCurrVersionLineEdit->setText("0.0");
+    // No module, no version: the field says so instead of showing a number.
+    page.updateCurrVersionLineEdit->clear();
+    page.updateCurrVersionLineEdit->setPlaceholderText(tr("No module connected"));
     page.infoTypeLineEdit->clear();
     page.infoNameLineEdit->clear();
     page.infoAuthenticationLineEdit->clear();
@@ -117,6 +131,7 @@ bool MainWindow::RefreshUnknownPageHeader(DevicePage& page)
     page.imageUSBStatusLabel->hide();
     // Without a module the network fields stay disabled and the status labels hidden.
     RefreshEnabledStates(page);
+    UpdateModuleActions();
     return false;
 }
 
@@ -133,7 +148,11 @@ void MainWindow::RefreshInfoTab(DevicePage& page, bool connected)
 
     // A failed read leaves the field (and what the user typed in it) and the module list alone.
     QString name;
-    if (mCmdEngine->GetSystemName(name) == 0 && name != page.infoNameLineEdit->text()) {
+    const bool nameRead = mCmdEngine->GetSystemName(name) == 0;
+    if (nameRead)
+        mConnectedName = name;
+    // A name the user is typing stays until it is set.
+    if (nameRead && name != page.infoNameLineEdit->text() && !page.infoNameLineEdit->isModified()) {
         QString serialNumber;
         if (mCmdEngine->GetSerialNumber(serialNumber) != 0)
             serialNumber = UpdateSerialNumber();
@@ -189,6 +208,13 @@ void MainWindow::RefreshEnabledStates(DevicePage& page)
     SetInterfaceEnabled(page.control, mConnected);
     if (page.hasMedia())
         SetInterfaceEnabled(page.media, mConnected);
+    // What needs a module is offered only with one; the Disable button follows the module's
+    // authentication state once it is read.
+    page.infoNameLineEdit->setEnabled(mConnected);
+    page.infoSetNamePushButton->setEnabled(mConnected);
+    page.updatePushButton->setEnabled(mConnected);
+    if (!mConnected)
+        page.infoDisableAuthenticationPushButton->setEnabled(false);
 }
 
 void MainWindow::StatusTimer()
@@ -211,6 +237,11 @@ void MainWindow::RefreshStatus()
         GetParameterValuesQlixIP();
     GetParameterValuesQlix();
     NotePollOutcome();
+    // A poll that timed out leaves the values shown as they were read.
+    if (mPollTimedOut) {
+        mRefreshingStatus = false;
+        return;
+    }
     ShowNetworkStatus(page);
     if (page.hasMedia())
         ShowMediaNetworkStatus(page);
@@ -222,12 +253,21 @@ void MainWindow::RefreshStatus()
 
 void MainWindow::NotePollOutcome()
 {
+    DevicePage& page = PageOf(mModuleType);
     if (mPollTimedOut) {
         mPollBackoff.TimedOut();
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(mPollBackoff.Pause()).count();
         SetStatusText(tr("Module is not answering; trying again in %1 s").arg(seconds));
+        // The link state last shown is no longer known.
+        for (NetworkTab* tab : {&page.control, &page.media}) {
+            if (tab->exists())
+                tab->lanStatusLabel->setText(tr("No answer"));
+        }
         return;
     }
-    if (mPollBackoff.Answered())
+    if (mPollBackoff.Answered()) {
         SetStatusText(tr("Connected to module"));
+        // What the module did not give while it was silent is read now.
+        RefreshPage(page);
+    }
 }

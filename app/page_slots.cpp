@@ -45,6 +45,8 @@ void MainWindow::ConnectPage(const DevicePage& page)
             &MainWindow::QlixOpenWebPagePushButtonClicked);
     connect(page.updatePushButton, &QPushButton::clicked, this, named.update);
     connect(page.infoSetNamePushButton, &QPushButton::clicked, this, named.infoSet);
+    // Enter in the name field sets the name, as the button does.
+    connect(page.infoNameLineEdit, &QLineEdit::returnPressed, this, named.infoSet);
     connect(page.infoDisableAuthenticationPushButton, &QPushButton::clicked, this,
             &MainWindow::QlixDisableAuthenticationPushButtonChanged);
 

@@ -91,6 +91,8 @@ bool MainWindow::Save()
         ShowCannotOpen(this, path, error);
         return false;
     }
+    PostAppStatusMessage(bytes.isEmpty() ? tr("No module is connected: %1 was saved empty.").arg(path)
+                                         : tr("Settings of module %1 saved to %2.").arg(ModuleLabel(), path));
     return true;
 }
 
@@ -150,7 +152,7 @@ void MainWindow::ApplySettingsFile(QSettings& settings)
             PostAppStatusMessage(tr("Set Network Configuration failed"));
             return;
         }
-        PostAppStatusMessage(tr("Connected to module"));
+        PostAppStatusMessage(AppliedText(lan.netIf, address));
     }
     if (settings.contains("_UPnPHostEnabled") &&
         mCmdEngine->SetUPnPHostEnabled(CCmdEngine::eNetIfControl, settings.value("_UPnPHostEnabled").toInt() != 0)) {

@@ -35,6 +35,13 @@ public:
     // errno of the last failed Open (EACCES: the port exists but the user may not open it); 0
     // after a successful Open or where the platform records none.
     virtual int GetLastOpenError() { return 0; }
+    // The listed port at index is held by another program (its lock or exclusive use); false
+    // where the platform cannot tell. Leaves the port that is open alone.
+    virtual bool IsPortInUse(int index)
+    {
+        (void)index;
+        return false;
+    }
     // Device path of the listed port at index, for messages; empty when unknown.
     virtual std::string GetPortPath(int index) const
     {

@@ -38,3 +38,16 @@ bool CUpdateHistoryRecorder::Finish(CCmdEngine* engine, const QString& imageFile
     mEntry.resultText = CUpdateSequence::UpdateResultText(result, true);
     return mHistory.Append(mEntry);
 }
+
+bool CUpdateHistoryRecorder::FinishInterrupted(const QString& imageFile)
+{
+    if (!mStarted)
+        return false;
+    mStarted = false;
+    mEntry.durationMs = mClock.elapsed();
+    mEntry.imageFile = QFileInfo(imageFile).fileName();
+    mEntry.imageSha256 = imageFile.isEmpty() ? QString() : CUpdateHistory::FileSha256(imageFile);
+    mEntry.result = eUpdateAborted;
+    mEntry.resultText = QStringLiteral("Interrupted: the program was closed during the update");
+    return mHistory.Append(mEntry);
+}

@@ -22,6 +22,9 @@ public:
     // engine: the same engine; its firmware version is read when it is connected. Does nothing
     // when Start() was not called since the last Finish(). True when the entry was written.
     bool Finish(CCmdEngine* engine, const QString& imageFile, int result);
+    // The update was abandoned before its end (the program closed): recorded as interrupted,
+    // without asking the module, which the update may still hold.
+    bool FinishInterrupted(const QString& imageFile);
 
 private:
     CUpdateHistory mHistory;

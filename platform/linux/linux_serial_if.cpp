@@ -173,6 +173,21 @@ bool CLinuxSerialIF::Open(int index)
     return true;
 }
 
+// Tries the lock as Open does, on a descriptor of its own that is closed at once; the port is
+// neither configured nor made exclusive.
+bool CLinuxSerialIF::IsPortInUse(int index)
+{
+    Port port;
+    if (!PortAt(index, &port))
+        return false;
+    const int fd = open(port.path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == EBUSY;
+    const bool locked = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    close(fd);
+    return locked;
+}
+
 void CLinuxSerialIF::Close()
 {
     if (mFd >= 0)

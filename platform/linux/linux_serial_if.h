@@ -46,6 +46,7 @@ public:
     // errno of the last failed Open (EACCES when the tty exists but the user may not open it, as
     // before the udev rule is installed); 0 after a successful Open.
     int GetLastOpenError() override { return mLastOpenError; }
+    bool IsPortInUse(int index) override;
 
 private:
     struct Port {

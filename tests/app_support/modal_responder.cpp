@@ -80,6 +80,10 @@ void ModalResponder::Answer(QWidget* modal, const QString& action)
     }
     auto* box = qobject_cast<QMessageBox*>(modal);
     texts << (box ? box->text() : QString());
+    if (action == "Enter") {
+        QTest::keyClick(modal, Qt::Key_Return);
+        return;
+    }
     if (box) {
         for (QAbstractButton* button : box->buttons()) {
             if (button->text() == action) {

@@ -12,7 +12,8 @@ class QWidget;
 
 // Answers the modal boxes and file dialogs a window opens, one action per box and in order, from a
 // timer while the box's own event loop runs; each box is left open answerDelayMs first, as a user
-// would. An action is a button text ("&Confirm", "&OK"), "Escape" (the Escape key), or, for a file
+// would. An action is a button text ("&Confirm", "&OK"), "Escape" (the Escape key), "Enter" (the
+// Return key: the box's default button), or, for a file
 // dialog, "file:PATH" (choose PATH) or "Escape" (cancel). Boxes beyond the actions are recorded and
 // escaped, and so is a box still open 2 s after its answer, so that a test fails instead of
 // hanging. With a log, every box is appended to it as "box:<title>" when it appears.

@@ -114,8 +114,10 @@ TEST_F(SystemLanguage, GermanLocaleGivesGermanMenusAndMessageBoxes)
     const QStringList box = ResetBoxCancelledWith("&Abbrechen");
     ASSERT_EQ(box.size(), 2);
     EXPECT_EQ(box[0], "Zurücksetzen auf Werkseinstellungen bestätigen");
-    EXPECT_EQ(box[1], "Alle Einstellungen, auch die Netzwerkeinstellungen, werden auf die Werkseinstellungen "
-                      "zurückgesetzt.");
+    // Followed by the line naming the module.
+    EXPECT_TRUE(box[1].startsWith("Alle Einstellungen, auch die Netzwerkeinstellungen, werden auf die "
+                                  "Werkseinstellungen zurückgesetzt.\n\n"))
+        << box[1].toStdString();
     // Qt's own texts come in German too.
     EXPECT_EQ(StandardCancelText(), "Abbrechen");
 }
@@ -131,6 +133,7 @@ TEST_F(SystemLanguage, EnglishUnderTheCLocale)
     const QStringList box = ResetBoxCancelledWith("&Cancel");
     ASSERT_EQ(box.size(), 2);
     EXPECT_EQ(box[0], "Confirm Factory Reset");
-    EXPECT_EQ(box[1], "All settings, including network settings, will be reverted to factory defaults.");
+    EXPECT_EQ(box[1], "All settings, including network settings, will be reverted to factory defaults.\n\n"
+                      "Module: \"Studio Zor\" (serial number 10000001)");
     EXPECT_EQ(StandardCancelText(), "Cancel");
 }

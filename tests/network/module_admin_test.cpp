@@ -49,6 +49,24 @@ TEST_F(ModuleAdmin, NameIsSentExactlyAsTypedAndABlankFieldRestoresIt)
     ASSERT_TRUE(SetSim(kZorSerial, "name", kZorName));
 }
 
+TEST_F(ModuleAdmin, EnterInTheNameFieldSetsTheNameAndTheStatusLineSaysSo)
+{
+    ASSERT_TRUE(Select(kZorSerial));
+    QLineEdit* edit = Page().infoNameLineEdit;
+    window->activateWindow();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "Booth 3");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(Sim(kZorSerial, "name"), "Booth 3");
+    EXPECT_EQ(Status(), "System name of the module with serial number 20000001 set to \"Booth 3\".");
+    EXPECT_EQ(ComboText(), QString("Booth 3 - ") + kZorSerial);
+    // The refresh keeps the name the module holds now.
+    WindowDriver::Settle(*window, 1200);
+    EXPECT_EQ(edit->text(), "Booth 3");
+    ASSERT_TRUE(SetSim(kZorSerial, "name", kZorName));
+}
+
 TEST_F(ModuleAdmin, RejectedNameIsReportedAndTheModulesNameComesBack)
 {
     ASSERT_TRUE(Select(kZorSerial));
@@ -123,8 +141,9 @@ TEST_F(ModuleAdmin, DisablingAuthenticationResetsThePassword)
         ModalResponder boxes({"&Confirm", "&OK"});
         disable->click();
         EXPECT_EQ(boxes.titles, (QStringList{"Authentication Settings", "Web Access Authentication"}));
-        EXPECT_EQ(boxes.texts.value(0), "Are you sure you want to disable authentication and reset the password to "
-                                        "the factory default value?");
+        EXPECT_EQ(boxes.texts.value(0),
+                  "Are you sure you want to disable authentication and reset the password to "
+                  "the factory default value?\n\nModule: \"Stage ZARN\" (serial number 20000002)");
         EXPECT_EQ(boxes.texts.value(1), "Authentication disabled and password reset to factory default.");
         EXPECT_EQ(Sim(kZarnSerial, "webauth"), "0");
         EXPECT_EQ(Sim(kZarnSerial, "password"), "kumquats");
@@ -153,12 +172,15 @@ TEST_F(ModuleAdmin, FactoryResetAsksFirstAndEscapeSendsNothing)
     QAction* revert = MenuAction("&Revert to Factory Settings");
     ASSERT_NE(revert, nullptr);
     ASSERT_TRUE(SetSim(kZarnSerial, "name", "Renamed"));
-    {
-        ModalResponder boxes({"Escape"});
+    WindowDriver::Settle(*window, 1200);
+    // Escape and Enter alone (Cancel is the default button) send nothing.
+    for (const char* answer : {"Escape", "Enter"}) {
+        SCOPED_TRACE(answer);
+        ModalResponder boxes({answer});
         revert->trigger();
         EXPECT_EQ(boxes.titles, QStringList{"Confirm Factory Reset"});
-        EXPECT_EQ(boxes.texts.value(0),
-                  "All settings, including network settings, will be reverted to factory defaults.");
+        EXPECT_EQ(boxes.texts.value(0), "All settings, including network settings, will be reverted to factory "
+                                        "defaults.\n\nModule: \"Renamed\" (serial number 20000002)");
         WindowDriver::Settle(*window, 300);
         EXPECT_EQ(Sim(kZarnSerial, "name"), "Renamed");
     }
@@ -168,5 +190,16 @@ TEST_F(ModuleAdmin, FactoryResetAsksFirstAndEscapeSendsNothing)
         EXPECT_EQ(boxes.titles, QStringList{"Confirm Factory Reset"});
         EXPECT_FALSE(sim->WaitForTranscript({"factory-reset", kZarnSerial}, 3000).empty());
         EXPECT_EQ(Sim(kZarnSerial, "name"), kZarnName);
+        EXPECT_EQ(Status(), "Module \"Renamed\" (serial number 20000002) reverted to factory settings.");
     }
+    // A refused revert is reported as such.
+    ASSERT_TRUE(sim->SetFaults(kZarnSerial, "status=0x63010000:2"));
+    {
+        ModalResponder boxes({"&Confirm"});
+        revert->trigger();
+        EXPECT_TRUE(Status().startsWith("Reverting module \"Stage ZARN\" (serial number 20000002) to factory "
+                                        "settings failed with error"))
+            << Status().toStdString();
+    }
+    ASSERT_TRUE(sim->SetFaults(kZarnSerial, "status=0x63010000:0"));
 }

@@ -66,15 +66,18 @@ TEST_F(NetworkConfig, StaticApplyOnBothLansReachesTheModule)
         const char* mask;
         const char* gateway;
         const char* confirmation;
+        const char* done; // the status line afterwards
     };
     const Case cases[] = {
         {false, "", "192.168.50.10", "255.255.255.0", "192.168.50.1",
          "Change the ZARN-HDMI to the following:\n\nAddress Type: Static\nIP Address: 192.168.50.10\n"
-         "Netmask: 255.255.255.0\nGateway: 192.168.50.1"},
+         "Netmask: 255.255.255.0\nGateway: 192.168.50.1\n\nModule: \"Stage ZARN\" (serial number 20000002)",
+         "LAN of module \"Stage ZARN\" (serial number 20000002) set to address 192.168.50.10."},
         // The media LAN accepts an empty gateway and sends it.
         {true, "media", "10.20.0.5", "255.255.0.0", "",
          "Change the ZARN-HDMI Media LAN to the following:\n\nAddress Type: Static\nIP Address: 10.20.0.5\n"
-         "Netmask: 255.255.0.0\nGateway: "},
+         "Netmask: 255.255.0.0\nGateway: \n\nModule: \"Stage ZARN\" (serial number 20000002)",
+         "Media LAN of module \"Stage ZARN\" (serial number 20000002) set to address 10.20.0.5."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.media ? "media LAN" : "control LAN");
@@ -88,7 +91,7 @@ TEST_F(NetworkConfig, StaticApplyOnBothLansReachesTheModule)
         tab.applyPushButton->click();
         ASSERT_EQ(boxes.titles, QStringList{"Network Change Confirmation"});
         EXPECT_EQ(boxes.texts.value(0), c.confirmation);
-        EXPECT_EQ(Status(), "Connected to module");
+        EXPECT_EQ(Status(), c.done);
         EXPECT_FALSE(window->IsNetworkConfigModified(c.media ? CCmdEngine::eNetIfMedia : CCmdEngine::eNetIfControl));
 
         EXPECT_GT(Sim(kZarnSerial, param("applycount")).toInt(), countBefore);
@@ -166,9 +169,10 @@ TEST_F(NetworkConfig, DhcpConfirmationTextAndCancelLeaveTheModuleAlone)
     ModalResponder boxes({"Escape"});
     tab.applyPushButton->click();
     ASSERT_EQ(boxes.titles, QStringList{"Network Change Confirmation"});
-    EXPECT_EQ(boxes.texts.value(0), "Change the Zor-Link to the following:\n\nAddress Type: DHCP\n"
-                                    "IP Address: To be determined by DHCP\nNetmask: To be determined by DHCP\n"
-                                    "Gateway: To be determined by DHCP");
+    EXPECT_EQ(boxes.texts.value(0),
+              "Change the Zor-Link to the following:\n\nAddress Type: DHCP\n"
+              "IP Address: To be determined by DHCP\nNetmask: To be determined by DHCP\n"
+              "Gateway: To be determined by DHCP\n\nModule: \"Desk Zor\" (serial number 20000001)");
     WindowDriver::Settle(*window, 700);
     EXPECT_FALSE(window->IsDhcpWaitRunning());
     EXPECT_EQ(Sim(kZorSerial, "mode"), modeBefore);
@@ -216,10 +220,11 @@ TEST_F(NetworkConfig, DhcpSwitchAppliesTheOfferedAddressAndRefusesASecondRequest
     // The simulator offers an address 3 s after the mode switch; the whole wait is at most 30 s.
     ASSERT_TRUE(WindowDriver::WaitFor([] { return !window->IsDhcpWaitRunning(); }, 35000));
     WindowDriver::Settle(*window, 200);
-    EXPECT_EQ(Status(), "Connected to module");
     EXPECT_EQ(Sim(kZorSerial, "applycount").toInt(), countBefore + 1);
     const QString offered = Sim(kZorSerial, "dhcpaddress");
     EXPECT_FALSE(offered.isEmpty());
+    EXPECT_EQ(Status(),
+              "LAN of module \"Desk Zor\" (serial number 20000001) set to address " + offered + ". (from DHCP)");
     EXPECT_EQ(Sim(kZorSerial, "address"), offered);
     EXPECT_FALSE(window->IsNetworkConfigModified(CCmdEngine::eNetIfControl));
     EXPECT_FALSE(window->IsNetworkConfigModified(CCmdEngine::eNetIfMedia));
@@ -329,9 +334,10 @@ TEST_F(NetworkConfig, LeadingZerosAreDroppedBeforeTheChecksAndTheModule)
     ModalResponder boxes({"&Confirm"});
     tab.applyPushButton->click();
     ASSERT_EQ(boxes.titles, QStringList{"Network Change Confirmation"});
-    EXPECT_TRUE(boxes.texts.value(0).endsWith("IP Address: 192.168.1.10\nNetmask: 255.255.0.0\nGateway: 192.168.0.1"))
+    EXPECT_TRUE(
+        boxes.texts.value(0).contains("IP Address: 192.168.1.10\nNetmask: 255.255.0.0\nGateway: 192.168.0.1\n\n"))
         << boxes.texts.value(0).toStdString();
-    EXPECT_EQ(Status(), "Connected to module");
+    EXPECT_EQ(Status(), "Media LAN of module \"Stage ZARN\" (serial number 20000002) set to address 192.168.1.10.");
     EXPECT_EQ(Sim(kZarnSerial, "mediaaddress"), "192.168.1.10");
     EXPECT_EQ(Sim(kZarnSerial, "mediamask"), "255.255.0.0");
     EXPECT_EQ(Sim(kZarnSerial, "mediagateway"), "192.168.0.1");

@@ -114,8 +114,10 @@ TEST_F(Responsiveness, ModuleActionsAndClosingDoNotWaitForARunningTransfer)
         QApplication::setQuitOnLastWindowClosed(false);
         QElapsedTimer clock;
         clock.start();
+        ModalResponder closing({"&Confirm"}); // closing during an update asks first
         window->close();
         EXPECT_LT(clock.elapsed(), 1000) << "closing waited for the transfer";
+        EXPECT_EQ(closing.titles, QStringList{"Firmware Update Running"});
     }
     QApplication::setQuitOnLastWindowClosed(true);
     window->HoldAsUpdating(false);

@@ -69,6 +69,7 @@ TEST_F(SettingsFile, SaveWritesTheModuleTypeGroupFromTheFileMenu)
     ModalResponder boxes({"file:" + path});
     save->trigger();
     ASSERT_EQ(boxes.titles, QStringList{"Save Device Settings to File"});
+    EXPECT_EQ(Status(), "Settings of module \"Stage ZARN\" (serial number 20000002) saved to " + path + ".");
 
     QSettings file(path, QSettings::IniFormat);
     EXPECT_EQ(file.childGroups(), QStringList{"DRAVENIK"});
@@ -108,10 +109,13 @@ TEST_F(SettingsFile, OpenAppliesTheFileToTheModule)
     // Each LAN is confirmed with the text of the network tabs' Apply, the media LAN first.
     ASSERT_EQ(boxes.titles,
               (QStringList{"Select Setup File", "Network Change Confirmation", "Network Change Confirmation"}));
-    EXPECT_EQ(boxes.texts.value(1), "Change the ZARN-HDMI Media LAN to the following:\n\nAddress Type: Static\nIP "
-                                    "Address: 10.77.0.1\nNetmask: 255.255.0.0\nGateway: ");
+    EXPECT_EQ(boxes.texts.value(1),
+              "Change the ZARN-HDMI Media LAN to the following:\n\nAddress Type: Static\nIP "
+              "Address: 10.77.0.1\nNetmask: 255.255.0.0\nGateway: \n\nModule: \"Stage ZARN\" (serial number 20000002)");
     EXPECT_EQ(boxes.texts.value(2), "Change the ZARN-HDMI to the following:\n\nAddress Type: Static\nIP Address: "
-                                    "192.168.77.7\nNetmask: 255.255.255.0\nGateway: 192.168.77.1");
+                                    "192.168.77.7\nNetmask: 255.255.255.0\nGateway: 192.168.77.1\n\nModule: \"Stage "
+                                    "ZARN\" (serial number 20000002)");
+    EXPECT_EQ(Status(), "LAN of module \"Stage ZARN\" (serial number 20000002) set to address 192.168.77.7.");
     EXPECT_EQ(Sim(kZarnSerial, "address"), "192.168.77.7");
     EXPECT_EQ(Sim(kZarnSerial, "gateway"), "192.168.77.1");
     EXPECT_EQ(Sim(kZarnSerial, "mediamode"), "2");

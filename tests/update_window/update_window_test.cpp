@@ -38,9 +38,9 @@ const char kPulledSerial[] = "UPW00005";
 const char kSilentSerial[] = "UPW00006";
 const char kNewVersion[] = "3.0.0";
 
-QString WriteImage(const QTemporaryDir& dir, const std::string& version)
+QString WriteImage(const QTemporaryDir& dir, const std::string& version, size_t size = 48 * 1024)
 {
-    std::vector<uint8_t> payload(48 * 1024);
+    std::vector<uint8_t> payload(size);
     std::mt19937 random(11);
     for (uint8_t& byte : payload)
         byte = uint8_t(random());
@@ -206,9 +206,9 @@ TEST_F(UpdateWindow, FullUpdateFromTheWindow)
     EXPECT_EQ(answerer.texts[0], ".YLOS (*.ylos)");
     EXPECT_EQ(answerer.texts[1],
               "Update the Zor-Link with fw-3.0.0.ylos?\n\nThe update should take about 30 seconds and will require "
-              "a reboot.");
-    EXPECT_EQ(answerer.texts[2], "Commit Uploaded File?");
-    EXPECT_EQ(answerer.texts[3], "The Zor-Link must now reboot.");
+              "a reboot.\n\nModule: \"Upd Ok\" (serial number UPW00001)");
+    EXPECT_EQ(answerer.texts[2], "Commit Uploaded File?\n\nModule: \"Upd Ok\" (serial number UPW00001)");
+    EXPECT_EQ(answerer.texts[3], "The Zor-Link must now reboot.\n\nModule: \"Upd Ok\" (serial number UPW00001)");
 
     // One bar over the whole update: it moves during the transfer and again while the module
     // reboots, never goes back, and is full only once the module is back.
@@ -458,6 +458,64 @@ TEST_F(UpdateWindow, ModuleThatNeverComesBackIsResetOnItsNextConnection)
     EXPECT_EQ(Param(kGoneSerial, "lock"), "0");
     EXPECT_TRUE(WindowDriver::WaitIdle(*window));
     EXPECT_FALSE(window->GetResetUpdateOnReconnect());
+}
+
+// Closing the window while an update runs asks first, naming the module and what becomes of it;
+// a close the user confirms leaves the update recorded as interrupted.
+const char kClosedSerial[] = "UPC00001";
+
+class UpdateWindowClose : public SimWindowSuite
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        StartSuite({std::string("type=ZORLINK,name=Upd Close,serial=") + kClosedSerial + kQuickModuleTimings});
+        if (HasFatalFailure())
+            return;
+        window->SetUpdateTiming(ShortWindowUpdateTiming());
+        // Long enough that the transfer still runs while the window is closed.
+        image = WriteImage(*images, kNewVersion, 1024 * 1024);
+        ASSERT_FALSE(image.isEmpty());
+    }
+    static void TearDownTestSuite() { StopSuite(); }
+};
+
+TEST_F(UpdateWindowClose, ClosingDuringAnUpdateAsksAndRecordsTheUpdateAsInterrupted)
+{
+    ASSERT_TRUE(Select(kClosedSerial));
+    const qsizetype entriesBefore = CUpdateHistory().Read(kClosedSerial).size();
+    {
+        ModalResponder start({"file:" + image, "&Confirm"});
+        window->ShownPage().updatePushButton->click();
+        ASSERT_TRUE(start.WaitDone(10000));
+    }
+    ASSERT_TRUE(WindowDriver::WaitFor([] { return window->IsUpdating(); }, 5000));
+    QApplication::setQuitOnLastWindowClosed(false);
+    const struct {
+        const char* answer;
+        bool closes;
+    } cases[] = {{"&Cancel", false}, {"Enter", false}, {"&Confirm", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        ASSERT_TRUE(window->IsUpdating()) << "the transfer ended before the window was closed";
+        ModalResponder boxes({c.answer});
+        window->close();
+        ASSERT_EQ(boxes.titles, QStringList{"Firmware Update Running"});
+        EXPECT_TRUE(boxes.texts.value(0).contains("the update is abandoned")) << boxes.texts.value(0).toStdString();
+        EXPECT_TRUE(boxes.texts.value(0).endsWith("Module: \"Upd Close\" (serial number UPC00001)"))
+            << boxes.texts.value(0).toStdString();
+        EXPECT_EQ(window->isVisible(), !c.closes);
+    }
+    QApplication::setQuitOnLastWindowClosed(true);
+    const QList<QJsonObject> history = CUpdateHistory().Read(kClosedSerial);
+    ASSERT_EQ(history.size(), entriesBefore + 1);
+    EXPECT_EQ(history.last()["result"].toInt(-1), 9);
+    EXPECT_TRUE(history.last()["resultText"].toString().startsWith("Interrupted"))
+        << history.last()["resultText"].toString().toStdString();
+    // The rest of the update writes no second entry (its commit is refused here).
+    ModalResponder rest({"&Cancel"});
+    ASSERT_TRUE(WaitUpdateOver(120000));
+    EXPECT_EQ(CUpdateHistory().Read(kClosedSerial).size(), entriesBefore + 1);
 }
 
 // A put-back that another program of this host recorded (qlixctl, say) is applied when the window

@@ -234,7 +234,9 @@ TEST(PageScreenshots, EveryPageOfEveryModuleTypeAndNoDevice)
     EXPECT_FALSE(window.statusBar()->isVisible());
     EXPECT_TRUE(line->isVisible());
 
-    // The access hint is read to its end: the line wraps and the window makes room for it.
+    // The access hint is read to its end: the line wraps and the window makes room for it; a
+    // one-line text gives the room back.
+    window.PostAppStatusMessage("No YLO Qlix devices found.");
     const int height = window.height();
     const QString hint = "No YLO Qlix devices found. " + CDiscoveryScan::AccessDeniedText({"/dev/ttyACM0"});
     window.PostAppStatusMessage(hint);

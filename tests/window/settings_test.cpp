@@ -42,7 +42,10 @@ TEST(WindowSettings, DefaultsAndTheNoDeviceStateWithoutModules)
     EXPECT_EQ(window->GlobalDeviceComboBox()->currentIndex(), -1);
     EXPECT_EQ(window->ModuleType(), 5);
     EXPECT_EQ(window->ShownPage().imageUnknownNameLabel->text(), "No Device");
-    EXPECT_EQ(window->GlobalStatusLabel()->text(), "No YLO Qlix devices found.");
+    // The scan's finding, and what the user can do about it.
+    EXPECT_EQ(window->GlobalStatusLabel()->text(),
+              "No YLO Qlix devices found. Plug the module into a USB port with a data cable, make sure you may "
+              "use its port, then press F5.");
 }
 
 // mDeviceNamePref belongs to manufacturing mode only: elsewhere it is neither read nor written.

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSplashScreen>
 #include <QStatusBar>
@@ -22,6 +23,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -134,7 +136,8 @@ TEST_F(TwoModuleWindow, PageShowsVersionInfoAndLiveNetworkValues)
     EXPECT_FALSE(window->Page(eModuleZarnHdmi).container->isVisible());
 
     const DevicePage& page = window->ShownPage();
-    EXPECT_EQ(page.imageSerialNumberLabel->text(), "Version: " + Sim(*sim, kZorSerial, "fw") + "  Sn: 10000001");
+    EXPECT_EQ(page.imageSerialNumberLabel->text(),
+              "Studio Zor  Version: " + Sim(*sim, kZorSerial, "fw") + "  Sn: 10000001");
     EXPECT_EQ(page.updateCurrVersionLineEdit->text(), Sim(*sim, kZorSerial, "fw"));
     EXPECT_EQ(page.infoNameLineEdit->text(), "Studio Zor");
     EXPECT_EQ(page.infoTypeLineEdit->text(), "Zor-Link");
@@ -173,7 +176,8 @@ TEST_F(TwoModuleWindow, ChoosingTheZarnEntryShowsItsPageWithBothInterfaces)
     const DevicePage& page = window->ShownPage();
     ASSERT_TRUE(page.hasMedia());
     EXPECT_EQ(page.infoTypeLineEdit->text(), "ZARN-HDMI");
-    EXPECT_EQ(page.imageSerialNumberLabel->text(), "Version: " + Sim(*sim, kZarnSerial, "fw") + "  Sn: 10000002");
+    EXPECT_EQ(page.imageSerialNumberLabel->text(),
+              "ZARN Demo  Version: " + Sim(*sim, kZarnSerial, "fw") + "  Sn: 10000002");
     EXPECT_EQ(page.control.ipAddressStatus->text(), Sim(*sim, kZarnSerial, "address"));
     EXPECT_EQ(page.media.ipAddressStatus->text(), Sim(*sim, kZarnSerial, "mediaaddress"));
     EXPECT_EQ(page.media.macAddressLineEdit->text(), Sim(*sim, kZarnSerial, "mediamac"));
@@ -270,9 +274,11 @@ TEST_F(TwoModuleWindow, ManualBelowTheWorkingDirectoryWinsOverTheInstalledCopy)
 
 TEST_F(TwoModuleWindow, UnpluggingRescansAndPluggingReconnects)
 {
+    ASSERT_TRUE(WindowDriver::SelectEntry(*window, 0));
     ASSERT_TRUE(sim->Unplug(kZarnSerial));
     ASSERT_TRUE(WindowDriver::WaitFor([&] { return window->GlobalDeviceComboBox()->count() == 1; }, 20000));
     ASSERT_TRUE(WindowDriver::WaitIdle(*window));
+    EXPECT_EQ(window->LastConnectedSerialNumber(), kZorSerial);
 
     ASSERT_TRUE(sim->Unplug(kZorSerial));
     ASSERT_TRUE(WindowDriver::WaitFor([&] { return window->GlobalDeviceComboBox()->count() == 0; }, 20000));
@@ -283,17 +289,91 @@ TEST_F(TwoModuleWindow, UnpluggingRescansAndPluggingReconnects)
     const DevicePage& page = window->ShownPage();
     EXPECT_EQ(page.imageUnknownNameLabel->text(), "No Device");
     EXPECT_EQ(page.imageSerialNumberLabel->text(), "No Device");
-    EXPECT_EQ(page.updateCurrVersionLineEdit->text(), "0.0");
+    // No version is shown as a number when there is no module.
+    EXPECT_EQ(page.updateCurrVersionLineEdit->text(), "");
+    EXPECT_EQ(page.updateCurrVersionLineEdit->placeholderText(), "No module connected");
     EXPECT_EQ(page.infoNameLineEdit->text(), "");
     EXPECT_FALSE(page.control.ipAddressLineEdit->isEnabled());
     EXPECT_FALSE(page.control.ipAddressStatus->isVisible());
-    EXPECT_EQ(window->GlobalStatusLabel()->text(), "No YLO Qlix devices found.");
+    // What needs a module is not offered, and the status line names the module that went and
+    // says what to do.
+    for (QWidget* needsModule : std::initializer_list<QWidget*>{
+             page.control.openWebPagePushButton, page.infoSetNamePushButton, page.infoNameLineEdit,
+             page.infoDisableAuthenticationPushButton, page.updatePushButton})
+        EXPECT_FALSE(needsModule->isEnabled()) << needsModule->objectName().toStdString();
+    for (const char* text : {"&Revert to Factory Settings", "&Save Settings...", "&Open Settings..."})
+        EXPECT_FALSE(MenuAction(*window, text)->isEnabled()) << text;
+    EXPECT_EQ(window->GlobalStatusLabel()->text(),
+              "Module \"" + Sim(*sim, kZorSerial, "name") +
+                  "\" (serial number 10000001) was disconnected; it is connected again when it "
+                  "comes back. Plug the module into a USB port with a data cable, make sure you may use its port, then "
+                  "press F5.");
 
+    // Another module is listed but not put in the place of the one that went; that one is
+    // connected again when it comes back.
     ASSERT_TRUE(sim->Plug(kZarnSerial));
     ASSERT_TRUE(WindowDriver::WaitFor([&] { return window->GlobalDeviceComboBox()->count() == 1; }, 20000));
     ASSERT_TRUE(WindowDriver::WaitIdle(*window));
+    EXPECT_FALSE(window->CmdEngine()->IsConnected());
+    EXPECT_EQ(window->ModuleType(), 5);
+    ASSERT_TRUE(sim->Plug(kZorSerial));
+    ASSERT_TRUE(WindowDriver::WaitFor([&] { return window->GlobalDeviceComboBox()->count() == 2; }, 20000));
+    ASSERT_TRUE(WindowDriver::WaitIdle(*window));
     EXPECT_TRUE(window->CmdEngine()->IsConnected());
-    EXPECT_EQ(window->ModuleType(), 3);
+    EXPECT_EQ(window->ModuleType(), 1);
+    EXPECT_EQ(window->LastConnectedSerialNumber(), kZorSerial);
+    for (const char* text : {"&Revert to Factory Settings", "&Save Settings...", "&Open Settings..."})
+        EXPECT_TRUE(MenuAction(*window, text)->isEnabled()) << text;
+}
+
+// Without a program for PDF files, or without the file, the user learns where the manual is.
+TEST_F(TwoModuleWindow, ManualThatCannotBeShownNamesItsPath)
+{
+    QTemporaryDir work; // no manual below the working directory
+    QTemporaryDir installed;
+    ASSERT_TRUE(work.isValid() && installed.isValid());
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(work.path()));
+    const QString path = installed.path() + "/YLO_Zor-Link_manual_v1.0.pdf";
+    ASSERT_TRUE(WindowDriver::SelectEntry(*window, 0));
+    window->SetInstalledManualDir(installed.path());
+    QList<QUrl> asked;
+    window->SetDocumentOpener([&asked](const QUrl& url) {
+        asked << url;
+        return false; // no viewer
+    });
+    const struct {
+        const char* what;
+        bool present;
+        const char* says;
+    } cases[] = {
+        {"missing file", false, "The manual was not found."},
+        {"no viewer", true, "No program to show PDF files was found."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.present) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        const QString expected = c.present ? path : window->ManualPath();
+        QString text;
+        QTimer::singleShot(0, [&] {
+            WindowDriver::WaitFor([] { return WindowDriver::ActiveModal() != nullptr; }, 5000);
+            if (auto* box = qobject_cast<QMessageBox*>(WindowDriver::ActiveModal())) {
+                text = box->text();
+                box->accept();
+            }
+        });
+        window->Manual();
+        EXPECT_TRUE(text.startsWith(c.says)) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(expected)) << text.toStdString();
+    }
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0], QUrl::fromLocalFile(path));
+    window->SetDocumentOpener({});
+    window->SetInstalledManualDir(QString());
+    QDir::setCurrent(previous);
 }
 
 // Closing the program while the first scan runs: the window waits for the scan instead of pulling
@@ -327,7 +407,7 @@ TEST(WindowModuleTexts, ModuleTextsAreShownAsPlainText)
     const DevicePage& page = window->ShownPage();
     EXPECT_EQ(page.infoNameLineEdit->text(), QString::fromStdString(name));
     QLabel* version = page.imageSerialNumberLabel;
-    EXPECT_EQ(version->text(), "Version: <i>2.1.0</i>  Sn: 30000041");
+    EXPECT_EQ(version->text(), QString::fromStdString(name) + "  Version: <i>2.1.0</i>  Sn: 30000041");
     ASSERT_TRUE(Qt::mightBeRichText(version->text()));
     EXPECT_EQ(version->textFormat(), Qt::PlainText);
     EXPECT_EQ(window->GlobalStatusLabel()->textFormat(), Qt::PlainText);
