@@ -593,6 +593,130 @@ Die Aktualisierung dauert etwa 30 Sekunden und erfordert einen Neustart.</transl
         <comment>UPnP host</comment>
         <translation>Deaktiviert</translation>
     </message>
+    <message>
+        <source>Manual</source>
+        <translation>Handbuch</translation>
+    </message>
+    <message>
+        <source>The manual was not found. It belongs at:
+%1</source>
+        <translation>Das Handbuch wurde nicht gefunden. Es gehört hierhin:
+%1</translation>
+    </message>
+    <message>
+        <source>No program to show PDF files was found. Install a PDF viewer, or open the manual yourself:
+%1</source>
+        <translation>Es wurde kein Programm zum Anzeigen von PDF-Dateien gefunden. Installieren Sie einen PDF-Betrachter oder öffnen Sie das Handbuch selbst:
+%1</translation>
+    </message>
+    <message>
+        <source>Module &quot;%1&quot; (serial number %2) was disconnected; it is connected again when it comes back.</source>
+        <translation>Modul „%1“ (Seriennummer %2) wurde getrennt; es wird wieder verbunden, sobald es zurückkommt.</translation>
+    </message>
+    <message>
+        <source>To work on another module, choose it in the list.</source>
+        <translation>Um mit einem anderen Modul zu arbeiten, wählen Sie es in der Liste.</translation>
+    </message>
+    <message>
+        <source>Plug the module into a USB port with a data cable, make sure you may use its port, then press F5.</source>
+        <translation>Schließen Sie das Modul mit einem Datenkabel an einen USB-Anschluss an, stellen Sie sicher, dass Sie seinen Port benutzen dürfen, und drücken Sie dann F5.</translation>
+    </message>
+    <message>
+        <source>Firmware Update Running</source>
+        <translation>Firmware-Aktualisierung läuft</translation>
+    </message>
+    <message>
+        <source>A firmware update of this module is running. If you close now, the update is abandoned and the module stays as the update left it: with its old firmware, or with the new one not yet confirmed. Update it again after the next start.
+
+Close anyway?</source>
+        <translation>Eine Firmware-Aktualisierung dieses Moduls läuft. Wenn Sie jetzt schließen, wird die Aktualisierung abgebrochen und das Modul bleibt, wie die Aktualisierung es hinterlassen hat: mit der alten Firmware oder mit der neuen, noch nicht bestätigten. Aktualisieren Sie es nach dem nächsten Start erneut.
+
+Trotzdem schließen?</translation>
+    </message>
+    <message>
+        <source>The system name has %1 characters, at most %2 are allowed.</source>
+        <translation>Der Systemname hat %1 Zeichen, erlaubt sind höchstens %2.</translation>
+    </message>
+    <message>
+        <source>System name of the module with serial number %1 set to &quot;%2&quot;.</source>
+        <translation>Systemname des Moduls mit Seriennummer %1 auf „%2“ gesetzt.</translation>
+    </message>
+    <message>
+        <source>The name was not sent: no module is connected.</source>
+        <translation>Der Name wurde nicht gesendet: Kein Modul ist verbunden.</translation>
+    </message>
+    <message>
+        <source>Module %1 reverted to factory settings.</source>
+        <translation>Modul %1 wurde auf Werkseinstellungen zurückgesetzt.</translation>
+    </message>
+    <message>
+        <source>Reverting module %1 to factory settings failed with error %2.</source>
+        <translation>Zurücksetzen von Modul %1 auf Werkseinstellungen fehlgeschlagen, Fehler %2.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; (serial number %2)</source>
+        <translation>„%1“ (Seriennummer %2)</translation>
+    </message>
+    <message>
+        <source>Module: %1</source>
+        <translation>Modul: %1</translation>
+    </message>
+    <message>
+        <source>port %1</source>
+        <translation>Port %1</translation>
+    </message>
+    <message>
+        <source>%1 - in use by another program</source>
+        <translation>%1 - von einem anderen Programm belegt</translation>
+    </message>
+    <message>
+        <source>Media LAN of module %1 set to address %2.</source>
+        <translation>Medien-LAN von Modul %1 auf Adresse %2 gesetzt.</translation>
+    </message>
+    <message>
+        <source>LAN of module %1 set to address %2.</source>
+        <translation>LAN von Modul %1 auf Adresse %2 gesetzt.</translation>
+    </message>
+    <message>
+        <source>Module %1 took an address from DHCP; it could not be read back.</source>
+        <translation>Modul %1 hat eine Adresse per DHCP bezogen; sie konnte nicht zurückgelesen werden.</translation>
+    </message>
+    <message>
+        <source>(from DHCP)</source>
+        <translation>(per DHCP)</translation>
+    </message>
+    <message>
+        <source>The module&apos;s name has %1 characters; a new name may have at most %2.</source>
+        <translation>Der Name des Moduls hat %1 Zeichen; ein neuer Name darf höchstens %2 haben.</translation>
+    </message>
+    <message>
+        <source>No module connected</source>
+        <translation>Kein Modul verbunden</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>unbekannt</translation>
+    </message>
+    <message>
+        <source>No answer</source>
+        <translation>Keine Antwort</translation>
+    </message>
+    <message>
+        <source>No module is connected: %1 was saved empty.</source>
+        <translation>Kein Modul ist verbunden: %1 wurde leer gespeichert.</translation>
+    </message>
+    <message>
+        <source>Settings of module %1 saved to %2.</source>
+        <translation>Einstellungen von Modul %1 in %2 gespeichert.</translation>
+    </message>
+    <message>
+        <source>The settings file was not applied; nothing was sent to the module.
+
+%1</source>
+        <translation>Die Einstellungsdatei wurde nicht angewendet; nichts wurde an das Modul gesendet.
+
+%1</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowUi</name>
@@ -665,6 +789,45 @@ Die Aktualisierung dauert etwa 30 Sekunden und erfordert einen Neustart.</transl
     <message>
         <source>Module update failed.</source>
         <translation>Aktualisierung des Moduls fehlgeschlagen.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFileCheck</name>
+    <message>
+        <source>%1 is not a settings file.</source>
+        <translation>%1 ist keine Einstellungsdatei.</translation>
+    </message>
+    <message>
+        <source>%1 holds no settings for a %3 module, only for another module type (%2).</source>
+        <translation>%1 enthält keine Einstellungen für ein %3-Modul, nur für einen anderen Modultyp (%2).</translation>
+    </message>
+    <message>
+        <source>%1: unknown key &quot;%2&quot; for a %3 module.</source>
+        <translation>%1: unbekannter Schlüssel „%2“ für ein %3-Modul.</translation>
+    </message>
+    <message>
+        <source>%1: there is no %2, and the module&apos;s value could not be read.</source>
+        <translation>%1: %2 fehlt, und der Wert des Moduls konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>%1: %2 is &quot;%3&quot;, not an address mode (1 DHCP, 2 static).</source>
+        <translation>%1: %2 ist „%3“, keine Adressart (1 DHCP, 2 statisch).</translation>
+    </message>
+    <message>
+        <source>%1: %2: Invalid IP Address: &quot;%3&quot;.</source>
+        <translation>%1: %2: Ungültige IP-Adresse: „%3“.</translation>
+    </message>
+    <message>
+        <source>%1: %2: Invalid subnet mask: &quot;%3&quot;.</source>
+        <translation>%1: %2: Ungültige Subnetzmaske: „%3“.</translation>
+    </message>
+    <message>
+        <source>%1: %2: Invalid gateway address: &quot;%3&quot;.</source>
+        <translation>%1: %2: Ungültige Gateway-Adresse: „%3“.</translation>
+    </message>
+    <message>
+        <source>%1: %2 is &quot;%3&quot;, not 0 or 1.</source>
+        <translation>%1: %2 ist „%3“, nicht 0 oder 1.</translation>
     </message>
 </context>
 <context>

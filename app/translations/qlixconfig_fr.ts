@@ -593,6 +593,130 @@ La mise à jour dure environ 30 secondes et nécessite un redémarrage.</transla
         <comment>UPnP host</comment>
         <translation>Désactivé</translation>
     </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manuel</translation>
+    </message>
+    <message>
+        <source>The manual was not found. It belongs at:
+%1</source>
+        <translation>Le manuel est introuvable. Il doit se trouver ici :
+%1</translation>
+    </message>
+    <message>
+        <source>No program to show PDF files was found. Install a PDF viewer, or open the manual yourself:
+%1</source>
+        <translation>Aucun programme d&apos;affichage des fichiers PDF n&apos;a été trouvé. Installez une visionneuse PDF ou ouvrez le manuel vous-même :
+%1</translation>
+    </message>
+    <message>
+        <source>Module &quot;%1&quot; (serial number %2) was disconnected; it is connected again when it comes back.</source>
+        <translation>Le module « %1 » (numéro de série %2) a été déconnecté ; il sera reconnecté à son retour.</translation>
+    </message>
+    <message>
+        <source>To work on another module, choose it in the list.</source>
+        <translation>Pour travailler sur un autre module, choisissez-le dans la liste.</translation>
+    </message>
+    <message>
+        <source>Plug the module into a USB port with a data cable, make sure you may use its port, then press F5.</source>
+        <translation>Branchez le module sur un port USB avec un câble de données, vérifiez que vous avez le droit d&apos;utiliser son port, puis appuyez sur F5.</translation>
+    </message>
+    <message>
+        <source>Firmware Update Running</source>
+        <translation>Mise à jour du micrologiciel en cours</translation>
+    </message>
+    <message>
+        <source>A firmware update of this module is running. If you close now, the update is abandoned and the module stays as the update left it: with its old firmware, or with the new one not yet confirmed. Update it again after the next start.
+
+Close anyway?</source>
+        <translation>Une mise à jour du micrologiciel de ce module est en cours. Si vous fermez maintenant, la mise à jour est abandonnée et le module reste dans l&apos;état où elle l&apos;a laissé : avec son ancien micrologiciel, ou avec le nouveau pas encore confirmé. Mettez-le à jour à nouveau au prochain démarrage.
+
+Fermer quand même ?</translation>
+    </message>
+    <message>
+        <source>The system name has %1 characters, at most %2 are allowed.</source>
+        <translation>Le nom du système compte %1 caractères, %2 au plus sont autorisés.</translation>
+    </message>
+    <message>
+        <source>System name of the module with serial number %1 set to &quot;%2&quot;.</source>
+        <translation>Nom du système du module de numéro de série %1 défini sur « %2 ».</translation>
+    </message>
+    <message>
+        <source>The name was not sent: no module is connected.</source>
+        <translation>Le nom n&apos;a pas été envoyé : aucun module n&apos;est connecté.</translation>
+    </message>
+    <message>
+        <source>Module %1 reverted to factory settings.</source>
+        <translation>Le module %1 a été rétabli aux paramètres d&apos;usine.</translation>
+    </message>
+    <message>
+        <source>Reverting module %1 to factory settings failed with error %2.</source>
+        <translation>Échec du rétablissement des paramètres d&apos;usine du module %1, erreur %2.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; (serial number %2)</source>
+        <translation>« %1 » (numéro de série %2)</translation>
+    </message>
+    <message>
+        <source>Module: %1</source>
+        <translation>Module : %1</translation>
+    </message>
+    <message>
+        <source>port %1</source>
+        <translation>port %1</translation>
+    </message>
+    <message>
+        <source>%1 - in use by another program</source>
+        <translation>%1 - utilisé par un autre programme</translation>
+    </message>
+    <message>
+        <source>Media LAN of module %1 set to address %2.</source>
+        <translation>LAN média du module %1 réglé sur l&apos;adresse %2.</translation>
+    </message>
+    <message>
+        <source>LAN of module %1 set to address %2.</source>
+        <translation>LAN du module %1 réglé sur l&apos;adresse %2.</translation>
+    </message>
+    <message>
+        <source>Module %1 took an address from DHCP; it could not be read back.</source>
+        <translation>Le module %1 a obtenu une adresse par DHCP ; elle n&apos;a pas pu être relue.</translation>
+    </message>
+    <message>
+        <source>(from DHCP)</source>
+        <translation>(par DHCP)</translation>
+    </message>
+    <message>
+        <source>The module&apos;s name has %1 characters; a new name may have at most %2.</source>
+        <translation>Le nom du module compte %1 caractères ; un nouveau nom peut en avoir %2 au plus.</translation>
+    </message>
+    <message>
+        <source>No module connected</source>
+        <translation>Aucun module connecté</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>inconnue</translation>
+    </message>
+    <message>
+        <source>No answer</source>
+        <translation>Pas de réponse</translation>
+    </message>
+    <message>
+        <source>No module is connected: %1 was saved empty.</source>
+        <translation>Aucun module n&apos;est connecté : %1 a été enregistré vide.</translation>
+    </message>
+    <message>
+        <source>Settings of module %1 saved to %2.</source>
+        <translation>Paramètres du module %1 enregistrés dans %2.</translation>
+    </message>
+    <message>
+        <source>The settings file was not applied; nothing was sent to the module.
+
+%1</source>
+        <translation>Le fichier de paramètres n&apos;a pas été appliqué ; rien n&apos;a été envoyé au module.
+
+%1</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowUi</name>
@@ -665,6 +789,45 @@ La mise à jour dure environ 30 secondes et nécessite un redémarrage.</transla
     <message>
         <source>Module update failed.</source>
         <translation>Échec de la mise à jour du module.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFileCheck</name>
+    <message>
+        <source>%1 is not a settings file.</source>
+        <translation>%1 n&apos;est pas un fichier de paramètres.</translation>
+    </message>
+    <message>
+        <source>%1 holds no settings for a %3 module, only for another module type (%2).</source>
+        <translation>%1 ne contient aucun paramètre pour un module %3, seulement pour un autre type de module (%2).</translation>
+    </message>
+    <message>
+        <source>%1: unknown key &quot;%2&quot; for a %3 module.</source>
+        <translation>%1 : clé « %2 » inconnue pour un module %3.</translation>
+    </message>
+    <message>
+        <source>%1: there is no %2, and the module&apos;s value could not be read.</source>
+        <translation>%1 : %2 est absent et la valeur du module n&apos;a pas pu être lue.</translation>
+    </message>
+    <message>
+        <source>%1: %2 is &quot;%3&quot;, not an address mode (1 DHCP, 2 static).</source>
+        <translation>%1 : %2 vaut « %3 », ce n&apos;est pas un mode d&apos;adressage (1 DHCP, 2 statique).</translation>
+    </message>
+    <message>
+        <source>%1: %2: Invalid IP Address: &quot;%3&quot;.</source>
+        <translation>%1 : %2 : adresse IP erronée : « %3 ».</translation>
+    </message>
+    <message>
+        <source>%1: %2: Invalid subnet mask: &quot;%3&quot;.</source>
+        <translation>%1 : %2 : masque de sous-réseau erroné : « %3 ».</translation>
+    </message>
+    <message>
+        <source>%1: %2: Invalid gateway address: &quot;%3&quot;.</source>
+        <translation>%1 : %2 : adresse de passerelle erronée : « %3 ».</translation>
+    </message>
+    <message>
+        <source>%1: %2 is &quot;%3&quot;, not 0 or 1.</source>
+        <translation>%1 : %2 vaut « %3 », ni 0 ni 1.</translation>
     </message>
 </context>
 <context>

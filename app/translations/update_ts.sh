@@ -15,6 +15,9 @@ trap 'rm -rf "$scratch"' EXIT
 # kName stands for.
 sed -E 's/\bTr\("/QT_TRANSLATE_NOOP("DiscoverThread", "/g' "$root/core/src/discovery_scan.cpp" \
     >"$scratch/discovery_scan.cpp"
+# The settings file check's Tr("text") speaks for the SettingsFileCheck context.
+sed -E 's/\bTr\("/QT_TRANSLATE_NOOP("SettingsFileCheck", "/g' "$root/core/src/settings_file_check.cpp" \
+    >"$scratch/settings_file_check.cpp"
 contexts=$(sed -nE 's/^constexpr const char\* (k[A-Za-z]+) = "([A-Za-z]+)";/\1 \2/p' \
     "$root/core/src/update_sequence.cpp")
 cp "$root/core/src/update_sequence.cpp" "$scratch/update_sequence.cpp"
