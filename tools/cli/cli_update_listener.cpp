@@ -79,3 +79,8 @@ bool CCliUpdateListener::PollModuleReturn(const QString& serialNumber)
 {
     return mLink.Reconnect(serialNumber.isEmpty() ? mSerial : serialNumber);
 }
+
+QStringList CCliUpdateListener::ReturnConflictPorts() const
+{
+    return mLink.ConflictPorts();
+}
