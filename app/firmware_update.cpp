@@ -46,9 +46,25 @@ void MainWindow::ResetUpdateProgress(int progressMode)
     PostProgressValue(0);
 }
 
+void MainWindow::LookForReturningModule()
+{
+    // One scan after another for the whole wait: a port held by another program at one scan may
+    // be free at the next.
+    if (!IsReconnecting() || mDiscoverThread.isRunning() || mStartingUpdate)
+        return;
+    const bool back = mCmdEngine->IsConnected() &&
+                      mLastConnectedSerialNumber == mUpdateSequence->GetModuleSerialNumber() &&
+                      ReturnConflictPorts().isEmpty();
+    if (!back)
+        DiscoverModule();
+}
+
 void MainWindow::UpdateTimer()
 {
-    if (mProgressMode == 0 || !mCmdEngine || !mUpdateSequence)
+    if (!mCmdEngine || !mUpdateSequence)
+        return;
+    LookForReturningModule();
+    if (mProgressMode == 0)
         return;
     // Only the module being updated drives the bar; while it is away nothing moves.
     if (mUpdateSequence->GetUpdateSerialNumber() != mLastConnectedSerialNumber)
@@ -100,6 +116,13 @@ void MainWindow::UpdatePushButtonChanged()
         return;
     }
     UpdateSequence().SetTiming(mUpdateTiming);
+    // A serial number listed on several ports cannot tell the updated module apart on its return.
+    const QStringList ports = ListedPortsOf(mLastConnectedSerialNumber);
+    if (ports.size() > 1) {
+        PostAppStatusMessage(tr("Update refused: the serial number %1 is reported on more than one port (%2)")
+                                 .arg(mLastConnectedSerialNumber, ports.join(QStringLiteral(", "))));
+        return;
+    }
 
     // The checks, the lock, the file and the first confirmation; refusals show their own message.
     // They process events (the upload-location wait, the boxes): until the update has started or

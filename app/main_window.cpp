@@ -393,11 +393,22 @@ void MainWindow::PostDeviceAddedList(QStringList deviceNameList, QIntList device
         combo->addItem(deviceNameList[i], port);
     }
 
+    mListedSerials = serialIDList.mid(0, count);
+    mListedPorts.clear();
+    for (int i = 0; i < count; ++i)
+        mListedPorts.append(i < deviceIndexList.size() ? deviceIndexList[i] : i);
+
     // During an update the module being updated is looked for, even when another module was
-    // connected meanwhile; the reconnect step checks that it is really the one connected.
+    // connected meanwhile; the reconnect step checks that it is really the one connected. A serial
+    // number listed twice is no return: either module may be the other one.
     const QString wanted =
         IsUpdating() && mUpdateSequence ? mUpdateSequence->GetModuleSerialNumber() : mLastConnectedSerialNumber;
-    if (count > 0) {
+    const QStringList conflict = IsUpdating() ? ListedPortsOf(wanted) : QStringList();
+    {
+        std::lock_guard<std::mutex> lock(mConflictMutex);
+        mReturnConflictPorts = conflict.size() > 1 ? conflict : QStringList();
+    }
+    if (count > 0 && conflict.size() <= 1) {
         const qsizetype match = serialIDList.indexOf(wanted);
         if (match >= 0 && match < count) {
             selected = int(match);
@@ -408,6 +419,22 @@ void MainWindow::PostDeviceAddedList(QStringList deviceNameList, QIntList device
 
     combo->setCurrentIndex(selected);
     SelectDevice(selected);
+}
+
+QStringList MainWindow::ListedPortsOf(const QString& serialNumber) const
+{
+    QStringList ports;
+    for (qsizetype i = 0; i < mListedSerials.size(); ++i) {
+        if (mListedSerials[i] == serialNumber)
+            ports.append(QString::fromStdString(mCmdEngine->GetSerialIF()->GetPortPath(mListedPorts[i])));
+    }
+    return ports;
+}
+
+QStringList MainWindow::ReturnConflictPorts() const
+{
+    std::lock_guard<std::mutex> lock(mConflictMutex);
+    return mReturnConflictPorts;
 }
 
 void MainWindow::MainWindowDeviceSelect(int index)

@@ -94,6 +94,9 @@ public:
     int GetUpdateResult() const;
     // Whether the put-back of this module's update state is still pending.
     bool IsResetPending(const QString& serialNumber) const;
+    // While the updated module is awaited: the ports on which the last scan found its serial
+    // number more than once (no return then); empty otherwise. Any thread.
+    QStringList ReturnConflictPorts() const;
     // The chain of update workers has not ended yet.
     bool HasUpdateWorkers() const { return !mUpdateThreads.isEmpty(); }
     int GetProgressMode() const { return mProgressMode.load(); }
@@ -293,6 +296,15 @@ private:
     std::mutex mStatusMutex;
     std::mutex mUpdateMessageMutex;
     QString mLastConnectedSerialNumber;
+    // The serial numbers and ports of the last scan's list, in its order.
+    QStringList mListedSerials;
+    QList<int> mListedPorts;
+    mutable std::mutex mConflictMutex;
+    QStringList mReturnConflictPorts; // guarded by mConflictMutex
+    // The ports of the listed modules that report this serial number.
+    QStringList ListedPortsOf(const QString& serialNumber) const;
+    // While the updated module is awaited and not connected, the ports are scanned again and again.
+    void LookForReturningModule();
     QString mDeviceNamePref;
     int mCurrentTabIndex = 0;
     QString mVersionString;
