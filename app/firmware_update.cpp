@@ -6,6 +6,7 @@
 #include "confirm_box.h"
 #include "log_categories.h"
 #include "module_type.h"
+#include "serial_if.h"
 #include "update_sequence.h"
 
 #include <QComboBox>
@@ -55,8 +56,10 @@ void MainWindow::LookForReturningModule()
     const bool back = mCmdEngine->IsConnected() &&
                       mLastConnectedSerialNumber == mUpdateSequence->GetModuleSerialNumber() &&
                       ReturnConflictPorts().isEmpty();
-    if (!back)
-        DiscoverModule();
+    if (back)
+        return;
+    mLookingForReturn = true;
+    DiscoverModule();
 }
 
 void MainWindow::UpdateTimer()
@@ -137,6 +140,11 @@ void MainWindow::UpdatePushButtonChanged()
     }
 
     // From here on the sequence reports the update as running (IsUpdating).
+    mOtherModulePorts.clear();
+    for (qsizetype i = 0; i < mListedPorts.size(); ++i) {
+        if (mListedSerials[i] != mLastConnectedSerialNumber)
+            mOtherModulePorts.append(QString::fromStdString(mCmdEngine->GetSerialIF()->GetPortPath(mListedPorts[i])));
+    }
     mUpdateHistory.Start(mCmdEngine, mUpdateSequence->GetUpdateSerialNumber());
     mUpdateTimer->start(500);
     mStatusTimer->stop();

@@ -30,6 +30,9 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <algorithm>
+#include <utility>
+
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::MainWindowUi>()), mZorLinkUi(std::make_unique<Ui::ZorLinkUi>()),
       mVarkUi(std::make_unique<Ui::VarkUi>()), mZarnHdmiUi(std::make_unique<Ui::ZarnHdmiUi>()),
@@ -403,21 +406,30 @@ void MainWindow::PostDeviceAddedList(QStringList deviceNameList, QIntList device
     // number listed twice is no return: either module may be the other one.
     const QString wanted =
         IsUpdating() && mUpdateSequence ? mUpdateSequence->GetModuleSerialNumber() : mLastConnectedSerialNumber;
-    const QStringList conflict = IsUpdating() ? ListedPortsOf(wanted) : QStringList();
+    const QStringList ports = IsUpdating() ? ListedPortsOf(wanted) : QStringList();
+    const bool conflict = ports.size() > 1 || std::any_of(ports.cbegin(), ports.cend(), [this](const QString& port) {
+                              return mOtherModulePorts.contains(port);
+                          });
     {
         std::lock_guard<std::mutex> lock(mConflictMutex);
-        mReturnConflictPorts = conflict.size() > 1 ? conflict : QStringList();
+        mReturnConflictPorts = conflict ? ports : QStringList();
     }
-    if (count > 0 && conflict.size() <= 1) {
+    bool found = false;
+    if (count > 0 && !conflict) {
         const qsizetype match = serialIDList.indexOf(wanted);
         if (match >= 0 && match < count) {
             selected = int(match);
+            found = true;
             if (IsUpdating())
                 mDiscoverThread.mNotifyReconnected = true;
         }
     }
 
     combo->setCurrentIndex(selected);
+    // A scan that only looks for the returning module connects nothing else: the window stays
+    // with the updated module, whose put-back follows it if it never returns.
+    if (std::exchange(mLookingForReturn, false) && !found)
+        return;
     SelectDevice(selected);
 }
 

@@ -301,6 +301,10 @@ private:
     QList<int> mListedPorts;
     mutable std::mutex mConflictMutex;
     QStringList mReturnConflictPorts; // guarded by mConflictMutex
+    // The ports of the other listed modules when the running update started: the updated
+    // module's serial number found on one of them is another module's.
+    QStringList mOtherModulePorts;
+    bool mLookingForReturn = false; // the running scan only looks for the returning module
     // The ports of the listed modules that report this serial number.
     QStringList ListedPortsOf(const QString& serialNumber) const;
     // While the updated module is awaited and not connected, the ports are scanned again and again.

@@ -303,3 +303,40 @@ TEST_F(WindowTiming, SerialNumberListedTwiceIsNotUpdated)
     window->Refresh();
     ASSERT_TRUE(WindowDriver::WaitIdle(*window, 60000));
 }
+
+// While the updated module stays away, another listed module starts to report its serial number:
+// that module is no return, and the update fails without writing to it.
+TEST_F(WindowTiming, SerialNumberOnAnotherModulesPortIsNoReturn)
+{
+    ASSERT_TRUE(WindowDriver::WaitIdle(*window, 60000));
+    ASSERT_TRUE(Select(kGone));
+    CUpdateTiming timing = ShortWindowUpdateTiming();
+    timing.reconnectPolls = 12;
+    timing.reconnectPollMs = 1000;
+    window->SetUpdateTiming(timing);
+    sim->SetParam(kSpare, "updatestate", "5");
+    sim->SetParam(kSpare, "lock", "1");
+
+    bool changed = false;
+    const QMetaObject::Connection waiting = QObject::connect(
+        &window->ReconnectWorker(), &ReconnectThread::PostUpdateProgressMessage, window, [&changed](QString text, int) {
+            if (changed || !text.startsWith("Rebooting the module..."))
+                return;
+            changed = true;
+            sim->SetParam(kSpare, "serial", kGone);
+        });
+    ModalResponder answerer({"file:" + image, "&Confirm", "&Confirm", "&Reboot"});
+    window->ShownPage().updatePushButton->click();
+    ASSERT_TRUE(WaitUpdateOver(90000));
+    QObject::disconnect(waiting);
+    sim->SetParam(kSpare, "serial", kSpare);
+    ASSERT_TRUE(WindowDriver::WaitIdle(*window, 60000));
+
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(window->GetUpdateResult(), int(eUpdateReconnectFailed));
+    EXPECT_EQ(sim->GetParam(kSpare, "updatestate"), "5");
+    EXPECT_EQ(sim->GetParam(kSpare, "lock"), "1");
+    ResetUpdateState(kSpare);
+    sim->SetParam(kGone, "updatestate", "0");
+    sim->SetParam(kGone, "lock", "0");
+}
