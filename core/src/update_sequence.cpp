@@ -232,9 +232,6 @@ int CUpdateSequence::Begin(const QString& connectedSerialNumber)
     }
     mPhase.store(ePhaseNone);
     mDisconnectedPhase.store(ePhaseNone);
-    mWrittenStates.store(0);
-    mSerialRead.store(false);
-    mPutBackRecorded.store(false);
     {
         std::lock_guard<std::mutex> lock(mTextMutex);
         mFirmwareBefore.clear();
@@ -247,13 +244,18 @@ int CUpdateSequence::Begin(const QString& connectedSerialNumber)
     if (mEngine->GetModuleId() == eModuleUnknown)
         return Refuse(eUpdateUploadUnavailable, Tr(kWindow, "Firmware update is not available for this module."));
 
+    // An earlier update of this module that could not put it back does so now, before its lock is
+    // read (with what the earlier update knew of its module); a put-back still pending for another
+    // module stays pending.
+    ApplyDeferredReset(connectedSerialNumber);
+    mWrittenStates.store(0);
+    mSerialRead.store(false);
+    mPutBackRecorded.store(false);
     {
         std::lock_guard<std::mutex> lock(mTextMutex);
         mModuleSerialNumber = connectedSerialNumber;
     }
-    // An earlier update of this module that could not put it back does so now, before its lock is
-    // read; a put-back still pending for another module stays pending.
-    ApplyDeferredReset(connectedSerialNumber);
+    mResetUpdateOnReconnect.store(IsResetPending(connectedSerialNumber));
     // The module is named by what it reports (an unprogrammed module may report an empty serial
     // number): read before anything is written, so that the put-back can be recorded at once.
     QString serialNumber;
@@ -693,7 +695,9 @@ bool CUpdateSequence::ApplyDeferredReset(const QString& serialNumber)
     if (serialNumber.isEmpty())
         return false;
     const bool written = PutBackPending(mEngine, PendingResets(), serialNumber);
-    mResetUpdateOnReconnect.store(IsResetPending(GetModuleSerialNumber()));
+    // A put-back of this program that could not be recorded stays to do.
+    const bool unrecorded = mResetUpdateOnReconnect.load() && !mPutBackRecorded.load();
+    mResetUpdateOnReconnect.store(IsResetPending(GetModuleSerialNumber()) || unrecorded);
     return written;
 }
 
