@@ -6,11 +6,10 @@
 #include <QString>
 
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <fcntl.h>
 #include <mutex>
+#include <pthread.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -21,17 +20,9 @@ namespace {
 // (a file transfer holds its engine until it ends: its module is left to the recorded put-back).
 constexpr int kPutBackWaitMs = 5000;
 
-int gPipe[2] = {-1, -1};
+bool gInstalled = false;
 std::mutex gMutex;
 std::vector<CUpdateSequence*> gUpdates; // guarded by gMutex
-
-void OnSignal(int signal)
-{
-    const int saved = errno;
-    const unsigned char number = static_cast<unsigned char>(signal);
-    [[maybe_unused]] const ssize_t written = write(gPipe[1], &number, 1);
-    errno = saved;
-}
 
 void PutBackAndEnd(int signal)
 {
@@ -57,33 +48,26 @@ void PutBackAndEnd(int signal)
     _exit(128 + signal);
 }
 
-void Watch()
-{
-    unsigned char number = 0;
-    for (;;) {
-        const ssize_t got = read(gPipe[0], &number, 1);
-        if (got == 1)
-            break;
-        if (got < 0 && errno == EINTR)
-            continue;
-        return;
-    }
-    PutBackAndEnd(number);
-}
-
 } // namespace
 
 void CCliSignals::Install()
 {
-    if (gPipe[0] >= 0 || pipe2(gPipe, O_CLOEXEC) != 0)
+    if (gInstalled)
         return;
-    std::thread(Watch).detach();
-    struct sigaction action = {};
-    action.sa_handler = OnSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    gInstalled = true;
+    // Blocked in every thread (the ones started later inherit the mask) and taken by one thread
+    // of its own with sigwait: no code runs in a signal handler.
+    sigset_t blocked;
+    sigemptyset(&blocked);
     for (int signal : {SIGINT, SIGTERM, SIGHUP})
-        sigaction(signal, &action, nullptr);
+        sigaddset(&blocked, signal);
+    if (pthread_sigmask(SIG_BLOCK, &blocked, nullptr) != 0)
+        return;
+    std::thread([blocked] {
+        int signal = 0;
+        if (sigwait(&blocked, &signal) == 0)
+            PutBackAndEnd(signal);
+    }).detach();
 }
 
 void CCliSignals::Register(CUpdateSequence* sequence)
