@@ -6,6 +6,7 @@
 #include "confirm_box.h"
 #include "log_categories.h"
 #include "module_type.h"
+#include "serial_if.h"
 #include "update_sequence.h"
 
 #include <QComboBox>
@@ -47,9 +48,27 @@ void MainWindow::ResetUpdateProgress(int progressMode)
     mProgressTarget = 0;
 }
 
+void MainWindow::LookForReturningModule()
+{
+    // One scan after another for the whole wait: a port held by another program at one scan may
+    // be free at the next.
+    if (!IsReconnecting() || mDiscoverThread.isRunning() || mStartingUpdate)
+        return;
+    const bool back = mCmdEngine->IsConnected() &&
+                      mLastConnectedSerialNumber == mUpdateSequence->GetModuleSerialNumber() &&
+                      ReturnConflictPorts().isEmpty();
+    if (back)
+        return;
+    mLookingForReturn = true;
+    DiscoverModule();
+}
+
 void MainWindow::UpdateTimer()
 {
-    if (mProgressMode == 0 || !mUpdateSequence)
+    if (!mCmdEngine || !mUpdateSequence)
+        return;
+    LookForReturningModule();
+    if (mProgressMode == 0)
         return;
     mProgressTarget = int(GetProgressMaxValue() * mUpdateSequence->Progress());
     if (mProgressTarget > GetProgressValue())
@@ -114,6 +133,13 @@ void MainWindow::UpdatePushButtonChanged()
         return;
     }
     UpdateSequence().SetTiming(mUpdateTiming);
+    // A serial number listed on several ports cannot tell the updated module apart on its return.
+    const QStringList ports = ListedPortsOf(mLastConnectedSerialNumber);
+    if (ports.size() > 1) {
+        PostAppStatusMessage(tr("Update refused: the serial number %1 is reported on more than one port (%2)")
+                                 .arg(mLastConnectedSerialNumber, ports.join(QStringLiteral(", "))));
+        return;
+    }
 
     // The checks, the lock, the file and the first confirmation; refusals show their own message.
     // They process events (the upload-location wait, the boxes): until the update has started or
@@ -128,6 +154,11 @@ void MainWindow::UpdatePushButtonChanged()
     }
 
     // From here on the sequence reports the update as running (IsUpdating).
+    mOtherModulePorts.clear();
+    for (qsizetype i = 0; i < mListedPorts.size(); ++i) {
+        if (mListedSerials[i] != mLastConnectedSerialNumber)
+            mOtherModulePorts.append(QString::fromStdString(mCmdEngine->GetSerialIF()->GetPortPath(mListedPorts[i])));
+    }
     mUpdateHistory.Start(mCmdEngine, mUpdateSequence->GetUpdateSerialNumber());
     ClearUpdateOutcome();
     mUpdateTimer->start(500);

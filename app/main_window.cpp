@@ -31,6 +31,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 MainWindow::MainWindow(QWidget* parent)
@@ -403,8 +404,17 @@ void MainWindow::PostDeviceAddedList(QStringList deviceNameList, QIntList device
     }
     AddBusyEntries();
 
-    selected = ChooseEntry(serialIDList.mid(0, count), selected);
+    mListedSerials = serialIDList.mid(0, count);
+    mListedPorts.clear();
+    for (int i = 0; i < count; ++i)
+        mListedPorts.append(i < deviceIndexList.size() ? deviceIndexList[i] : i);
+    bool found = false;
+    selected = ChooseEntry(mListedSerials, selected, found);
     combo->setCurrentIndex(selected);
+    // A scan that only looks for the returning module connects nothing else: the window stays
+    // with the updated module, whose put-back follows it if it never returns.
+    if (std::exchange(mLookingForReturn, false) && !found)
+        return;
     SelectDevice(selected);
 
     if (selected >= 0 && mKeptEdits && mKeptEdits->serial == mLastConnectedSerialNumber)
@@ -424,15 +434,27 @@ void MainWindow::PostDeviceAddedList(QStringList deviceNameList, QIntList device
         SetStatusText(text);
 }
 
-int MainWindow::ChooseEntry(const QStringList& serialIDList, int fallback)
+int MainWindow::ChooseEntry(const QStringList& serialIDList, int fallback, bool& returnFound)
 {
     // During an update the module being updated is looked for, even when another module was
     // connected meanwhile; the reconnect step checks that it is really the one connected.
+    // A serial number listed twice, or found on another module's port, is no return: either module
+    // may be the other one.
+    const QString updated =
+        IsUpdating() && mUpdateSequence ? mUpdateSequence->GetModuleSerialNumber() : mLastConnectedSerialNumber;
+    const QStringList ports = IsUpdating() ? ListedPortsOf(updated) : QStringList();
+    const bool conflict = ports.size() > 1 || std::any_of(ports.cbegin(), ports.cend(), [this](const QString& port) {
+                              return mOtherModulePorts.contains(port);
+                          });
+    {
+        std::lock_guard<std::mutex> lock(mConflictMutex);
+        mReturnConflictPorts = conflict ? ports : QStringList();
+    }
     if (IsUpdating()) {
-        const QString wanted = mUpdateSequence ? mUpdateSequence->GetModuleSerialNumber() : mLastConnectedSerialNumber;
-        const qsizetype match = serialIDList.indexOf(wanted);
+        const qsizetype match = conflict ? -1 : serialIDList.indexOf(updated);
         if (match < 0)
             return fallback;
+        returnFound = true;
         mDiscoverThread.mNotifyReconnected = true;
         return int(match);
     }
@@ -456,6 +478,22 @@ int MainWindow::ChooseEntry(const QStringList& serialIDList, int fallback)
     }
     mAwaited = wanted;
     return -1;
+}
+
+QStringList MainWindow::ListedPortsOf(const QString& serialNumber) const
+{
+    QStringList ports;
+    for (qsizetype i = 0; i < mListedSerials.size(); ++i) {
+        if (mListedSerials[i] == serialNumber)
+            ports.append(QString::fromStdString(mCmdEngine->GetSerialIF()->GetPortPath(mListedPorts[i])));
+    }
+    return ports;
+}
+
+QStringList MainWindow::ReturnConflictPorts() const
+{
+    std::lock_guard<std::mutex> lock(mConflictMutex);
+    return mReturnConflictPorts;
 }
 
 void MainWindow::MainWindowDeviceSelect(int index)

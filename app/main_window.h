@@ -97,6 +97,9 @@ public:
     int GetUpdateResult() const;
     // Whether the put-back of this module's update state is still pending.
     bool IsResetPending(const QString& serialNumber) const;
+    // While the updated module is awaited: the ports on which the last scan found its serial
+    // number more than once (no return then); empty otherwise. Any thread.
+    QStringList ReturnConflictPorts() const;
     // The chain of update workers has not ended yet.
     bool HasUpdateWorkers() const { return !mUpdateThreads.isEmpty(); }
     int GetProgressMode() const { return mProgressMode.load(); }
@@ -238,7 +241,7 @@ private:
     // device change and keeps to the module connected, or to the one awaited.
     void DiscoverModule(bool pick);
     // The entry a scan's result connects; -1 for none.
-    int ChooseEntry(const QStringList& serialIDList, int fallback);
+    int ChooseEntry(const QStringList& serialIDList, int fallback, bool& returnFound);
     void AddBusyEntries();
     void CheckBusyPorts();
     // The user's unsaved edits of the shown page, kept over a rescan that reconnects the module.
@@ -330,6 +333,19 @@ private:
     std::mutex mStatusMutex;
     std::mutex mUpdateMessageMutex;
     QString mLastConnectedSerialNumber;
+    // The serial numbers and ports of the last scan's list, in its order.
+    QStringList mListedSerials;
+    QList<int> mListedPorts;
+    mutable std::mutex mConflictMutex;
+    QStringList mReturnConflictPorts; // guarded by mConflictMutex
+    // The ports of the other listed modules when the running update started: the updated
+    // module's serial number found on one of them is another module's.
+    QStringList mOtherModulePorts;
+    bool mLookingForReturn = false; // the running scan only looks for the returning module
+    // The ports of the listed modules that report this serial number.
+    QStringList ListedPortsOf(const QString& serialNumber) const;
+    // While the updated module is awaited and not connected, the ports are scanned again and again.
+    void LookForReturningModule();
     QString mDeviceNamePref;
     int mCurrentTabIndex = 0;
     QString mVersionString;

@@ -83,3 +83,8 @@ void UpdateListener::UpdateEnded(bool /*succeeded*/, int /*result*/, const QStri
     mWindow->ResetUpdateProgress(0);
     mWindow->StartStatusTimer();
 }
+
+QStringList UpdateListener::ReturnConflictPorts() const
+{
+    return mWindow->ReturnConflictPorts();
+}

@@ -25,6 +25,7 @@ public:
     bool ConfirmCommit(const QString& title, const QString& message) override;
     void AnnounceReboot(const QString& title, const QString& message) override;
     void ProcessPendingEvents() override;
+    QStringList ReturnConflictPorts() const override;
     void UpdateEnded(bool succeeded, int result, const QString& resultText) override;
 
     // The answer of the confirmation box being shown, written by the window before the caller resumes.

@@ -9,8 +9,10 @@
 #include <QFile>
 #include <QMetaType>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -326,4 +328,14 @@ void CCmdEngine::DebugCommandProtocol(QString message, QString messageTxt)
         return;
     mLastDebugMessage = message;
     mLastDebugText = messageTxt;
+}
+
+std::unique_lock<std::recursive_mutex> CCmdEngine::TryLockTransactions(int waitMs)
+{
+    std::unique_lock<std::recursive_mutex> lock(mTransactionMutex, std::try_to_lock);
+    for (int waited = 0; !lock.owns_lock() && waited < waitMs; waited += 10) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        lock.try_lock();
+    }
+    return lock;
 }

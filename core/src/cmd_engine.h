@@ -74,6 +74,9 @@ public:
     {
         return std::unique_lock<std::recursive_mutex>(mTransactionMutex);
     }
+    // The same, waiting at most waitMs for the holder; the lock does not own the mutex when the
+    // wait ran out.
+    std::unique_lock<std::recursive_mutex> TryLockTransactions(int waitMs);
 
     // Generic operations; each returns 0 or the protocol result code unchanged.
     int Handshake();

@@ -104,12 +104,13 @@ bool CModuleLink::OpenAndConnect(int index)
 
 void CModuleLink::PutBackPendingReset()
 {
+    mPutBackOnConnect = false;
     const CPendingResets pending;
     if (pending.All().isEmpty())
         return;
     QString serialNumber;
     if (mEngine->GetSerialNumber(serialNumber) == 0)
-        CUpdateSequence::PutBackPending(mEngine.get(), pending, serialNumber);
+        mPutBackOnConnect = CUpdateSequence::PutBackPending(mEngine.get(), pending, serialNumber);
 }
 
 bool CModuleLink::Connect(int index)
@@ -130,31 +131,75 @@ bool CModuleLink::ConnectPath(const QString& path)
     return false;
 }
 
+bool CModuleLink::OpenAndReadSerial(int index, QString& serialNumber)
+{
+    mEngine->ClearConnected();
+    // A port another link holds cannot be opened (exclusive use): its module is not asked.
+    if (!mSerial->Open(index))
+        return false;
+    mSerial->PurgeInput();
+    if (mEngine->CheckConnection() && mEngine->GetSerialNumber(serialNumber) == 0)
+        return true;
+    mEngine->ClearConnected();
+    mSerial->Close();
+    return false;
+}
+
 bool CModuleLink::Reconnect(const QString& serialNumber)
 {
     auto lock = mEngine->LockTransactions();
     Disconnect();
+    mConflictPorts.clear();
     mSerial->Enumerate();
     std::vector<int> order;
     for (int i = 0; i < mSerial->GetPortCount(); ++i)
         order.push_back(i);
-    // Ports named after the module (simulated modules) first: no other module is greeted then.
+    // Ports named after the module (simulated modules) first: it is found on the first greeting.
     std::stable_partition(order.begin(), order.end(),
                           [&](int i) { return QFileInfo(PortPath(i)).fileName() == serialNumber; });
+    std::vector<int> matches;
     for (int index : order) {
-        mEngine->ClearConnected();
-        // A port another link holds cannot be opened (exclusive use): it is not this module.
-        if (!mSerial->Open(index))
-            continue;
-        mSerial->PurgeInput();
         QString serial;
-        if (mEngine->CheckConnection() && mEngine->GetSerialNumber(serial) == 0 && serial == serialNumber &&
-            mEngine->Connect() == CCmdEngine::eConnectOk)
-            return true;
+        if (!OpenAndReadSerial(index, serial))
+            continue;
+        if (serial == serialNumber)
+            matches.push_back(index);
         mEngine->ClearConnected();
         mSerial->Close();
     }
+    const bool otherModule = std::any_of(matches.begin(), matches.end(),
+                                         [&](int index) { return mOtherModulePorts.contains(PortPath(index)); });
+    if (matches.size() > 1 || otherModule) {
+        for (int index : matches)
+            mConflictPorts.append(PortPath(index));
+        return false;
+    }
+    if (matches.empty())
+        return false;
+    QString serial;
+    if (OpenAndReadSerial(matches.front(), serial) && serial == serialNumber &&
+        mEngine->Connect() == CCmdEngine::eConnectOk)
+        return true;
+    Disconnect();
     return false;
+}
+
+QList<CModuleLink::Found> CModuleLink::PortsCarrying(const QList<Found>& found, const QString& serialNumber)
+{
+    QList<Found> ports;
+    for (const Found& module : found) {
+        if (module.serial == serialNumber)
+            ports.append(module);
+    }
+    return ports;
+}
+
+QStringList CModuleLink::Paths(const QList<Found>& ports)
+{
+    QStringList paths;
+    for (const Found& port : ports)
+        paths.append(port.path);
+    return paths;
 }
 
 void CModuleLink::Disconnect()

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <memory>
@@ -67,16 +68,32 @@ public:
     bool Connect(int index);
     // Lists the ports again and connects to the one with this path.
     bool ConnectPath(const QString& path);
-    // Lists the ports again and connects to the module with this serial number; ports that are
-    // named after it are tried first, ports in use by another link are skipped.
+    // Lists the ports again and connects to the module with this serial number. Every port this
+    // link can open is asked (ports in use by another link are skipped): a serial number that
+    // answers on more than one port identifies no module, so nothing is connected then and
+    // ConflictPorts() names those ports.
     bool Reconnect(const QString& serialNumber);
+    // The ports on which the last Reconnect found its serial number more than once, or on one of
+    // the other modules' ports; empty otherwise.
+    QStringList ConflictPorts() const { return mConflictPorts; }
+    // The ports that carried other modules when an update started: a module answering on one of
+    // them with the awaited serial number is another module with the same serial number, and
+    // Reconnect does not take it (nor any other port then) for the updated module.
+    void SetOtherModulePorts(const QStringList& paths) { mOtherModulePorts = paths; }
+    // The entries of found whose module reports this serial number (more than one: a conflict).
+    static QList<Found> PortsCarrying(const QList<Found>& found, const QString& serialNumber);
+    static QStringList Paths(const QList<Found>& ports);
     // Closes the port; the engine is no longer connected.
     void Disconnect();
 
     QString PortPath(int index) const;
+    // The last connection put back an update of this host that the module still held.
+    bool PutBackOnConnect() const { return mPutBackOnConnect; }
 
 private:
     bool OpenAndConnect(int index);
+    // Opens the port at index and reads its module's serial number; the port stays open when true.
+    bool OpenAndReadSerial(int index, QString& serialNumber);
     // Puts back an update of this host that the connected module still holds from a time it went
     // away (recorded by any program of this host).
     void PutBackPendingReset();
@@ -85,4 +102,7 @@ private:
     CErrorReportIF* mReport;
     std::unique_ptr<CCmdEngine> mEngine;
     QList<Found> mBusy;
+    QStringList mConflictPorts;
+    QStringList mOtherModulePorts;
+    bool mPutBackOnConnect = false;
 };

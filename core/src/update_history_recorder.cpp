@@ -27,7 +27,10 @@ bool CUpdateHistoryRecorder::Finish(CCmdEngine* engine, const QString& imageFile
         return false;
     mStarted = false;
     mEntry.durationMs = mClock.elapsed();
-    if (engine && engine->IsConnected()) {
+    // Only the updated module's version counts: whatever else the engine may be connected to
+    // leaves the field empty.
+    QString serial;
+    if (engine && engine->IsConnected() && engine->GetSerialNumber(serial) == 0 && serial == mEntry.serial) {
         QString version;
         if (engine->GetFirmwareVersion(version) == 0)
             mEntry.firmwareAfter = version;

@@ -19,7 +19,8 @@ public:
 
     // engine: connected to the module about to be updated.
     void Start(CCmdEngine* engine, const QString& serial);
-    // engine: the same engine; its firmware version is read when it is connected. Does nothing
+    // engine: the same engine; its firmware version is read when it is connected to the module
+    // with the serial number of Start() (read again from the module). Does nothing
     // when Start() was not called since the last Finish(). True when the entry was written.
     bool Finish(CCmdEngine* engine, const QString& imageFile, int result);
     // The update was abandoned before its end (the program closed): recorded as interrupted,

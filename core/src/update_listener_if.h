@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // What a firmware update needs from its front end (the window or the command-line tool): where its
 // messages go, the user's choices and confirmations, and how the rebooted module is found again.
@@ -42,6 +43,11 @@ public:
         (void)serialNumber;
         return false;
     }
+
+    // After a PollModuleReturn that found nothing: the ports on which the awaited serial number
+    // answered more than once (a serial number attached twice identifies no module); empty
+    // otherwise.
+    virtual QStringList ReturnConflictPorts() const { return {}; }
 
     // Lets the caller's thread handle its pending events between the upload-location reads.
     virtual void ProcessPendingEvents() {}

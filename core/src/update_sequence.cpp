@@ -60,8 +60,55 @@ QString CUpdateSequence::StillLockedText()
     return Tr(kWindow, "The module is still locked for updates; it is released when it is connected again");
 }
 
+QString CUpdateSequence::NotRecordedText(const QString& moduleName, const QString& serialNumber)
+{
+    return Tr(kWindow, "The put-back of the %1 %2 could not be recorded: the module stays locked for updates")
+        .arg(moduleName, serialNumber);
+}
+
+QString CUpdateSequence::PutBackText() const
+{
+    if (!mResetUpdateOnReconnect.load())
+        return QString();
+    return LockedText();
+}
+
+QString CUpdateSequence::LockedText() const
+{
+    if (mPutBackRecorded.load())
+        return StillLockedText();
+    return NotRecordedText(DisplayName(), GetModuleSerialNumber());
+}
+
+QString CUpdateSequence::FirmwareBefore() const
+{
+    std::lock_guard<std::mutex> lock(mTextMutex);
+    return mFirmwareBefore;
+}
+
+QString CUpdateSequence::FirmwareAfter() const
+{
+    std::lock_guard<std::mutex> lock(mTextMutex);
+    return mFirmwareAfter;
+}
+
+std::optional<bool> CUpdateSequence::FirmwareChanged() const
+{
+    std::lock_guard<std::mutex> lock(mTextMutex);
+    if (mFirmwareBefore.isEmpty() || mFirmwareAfter.isEmpty())
+        return std::nullopt;
+    return mFirmwareBefore != mFirmwareAfter;
+}
+
 QString CUpdateSequence::FailureCause() const
 {
+    {
+        std::lock_guard<std::mutex> lock(mTextMutex);
+        if (!mConflictPorts.isEmpty())
+            return Tr(kWindow, "the serial number %1 also answers on another module's port (%2), so the updated "
+                               "module cannot be told apart")
+                .arg(mModuleSerialNumber, mConflictPorts.join(QStringLiteral(", ")));
+    }
     const bool silent = mStoppedAnswering.load();
     switch (mDisconnectedPhase.load()) {
     case ePhaseTransfer:
@@ -84,7 +131,10 @@ int CUpdateSequence::WriteState(int state)
     // The module moves from committing to committed by itself.
     if (state == eUpdateStateCommitting)
         bits |= 1u << eUpdateStateCommitted;
-    mWrittenStates.fetch_or(bits);
+    const unsigned before = mWrittenStates.fetch_or(bits);
+    // The record names every state before the module can show it.
+    if ((before | bits) != before && mPutBackRecorded.load())
+        RecordPutBack();
     return mEngine->SetUpdateState(state);
 }
 
@@ -175,8 +225,10 @@ int CUpdateSequence::Refuse(int result, const QString& statusMessage)
 bool CUpdateSequence::Release()
 {
     const bool unlocked = mEngine->SetUploadLock(0) == 0;
-    if (WriteState(eUpdateStateAborted) == 0 && unlocked)
+    if (WriteState(eUpdateStateAborted) == 0 && unlocked) {
+        DropPutBack();
         return true;
+    }
     KeepPutBackPending();
     return false;
 }
@@ -185,7 +237,7 @@ int CUpdateSequence::ReleaseAndRefuse(int result, const QString& statusMessage)
 {
     if (Release())
         return Refuse(result, statusMessage);
-    const QString locked = StillLockedText();
+    const QString locked = PutBackText();
     return Refuse(result, statusMessage.isEmpty() ? locked : statusMessage + QStringLiteral(" ") + locked);
 }
 
@@ -198,20 +250,45 @@ int CUpdateSequence::Begin(const QString& connectedSerialNumber)
     mPhase.store(ePhaseNone);
     mDisconnectedPhase.store(ePhaseNone);
     mStoppedAnswering.store(false);
-    mWrittenStates.store(0);
+    {
+        std::lock_guard<std::mutex> lock(mTextMutex);
+        mFirmwareBefore.clear();
+        mFirmwareAfter.clear();
+        mConflictPorts.clear();
+    }
     if (!mEngine->IsConnected())
         return Refuse(eUpdateNotConnected, Tr(kWindow, "Not Connected"));
     // A module of unknown type has no update: refuse before anything is written to it.
     if (mEngine->GetModuleId() == eModuleUnknown)
         return Refuse(eUpdateUploadUnavailable, Tr(kWindow, "Firmware update is not available for this module."));
 
+    // An earlier update of this module that could not put it back does so now, before its lock is
+    // read (with what the earlier update knew of its module); a put-back still pending for another
+    // module stays pending.
+    ApplyDeferredReset(connectedSerialNumber);
+    mWrittenStates.store(0);
+    mSerialRead.store(false);
+    mPutBackRecorded.store(false);
     {
         std::lock_guard<std::mutex> lock(mTextMutex);
         mModuleSerialNumber = connectedSerialNumber;
     }
-    // An earlier update of this module that could not put it back does so now, before its lock is
-    // read; a put-back still pending for another module stays pending.
-    ApplyDeferredReset(connectedSerialNumber);
+    mResetUpdateOnReconnect.store(IsResetPending(connectedSerialNumber));
+    // The module is named by what it reports (an unprogrammed module may report an empty serial
+    // number): read before anything is written, so that the put-back can be recorded at once.
+    QString serialNumber;
+    if (mEngine->GetSerialNumber(serialNumber) != 0)
+        return Refuse(eUpdateNotConnected, QString());
+    QString firmware;
+    const bool firmwareRead = mEngine->GetFirmwareVersion(firmware) == 0;
+    const QString name = DisplayName();
+    {
+        std::lock_guard<std::mutex> lock(mTextMutex);
+        mModuleSerialNumber = serialNumber;
+        mModuleName = name;
+        mFirmwareBefore = firmwareRead ? firmware : QString();
+    }
+    mSerialRead.store(true);
     if (int result = CheckUploadAvailable())
         return result;
     if (WriteState(eUpdateStateLocked) != 0) {
@@ -222,17 +299,9 @@ int CUpdateSequence::Begin(const QString& connectedSerialNumber)
         return result;
 
     mUpdateFinished.store(false);
-    QString serialNumber;
-    if (mEngine->GetSerialNumber(serialNumber) != 0) {
-        PutBack(eUpdateStateAborted);
-        return Refuse(eUpdateNotConnected, QString());
-    }
-    const QString name = DisplayName();
     {
         std::lock_guard<std::mutex> lock(mTextMutex);
         mUpdateSerialNumber = serialNumber;
-        mModuleSerialNumber = serialNumber;
-        mModuleName = name;
     }
     mEngine->SetProgress(0.0f);
     mProgress.Start();
@@ -258,14 +327,23 @@ int CUpdateSequence::TakeUploadLock()
     // A lock that cannot be read cannot be taken safely: nothing is written in that case.
     if (mEngine->GetUploadLock(lock) != 0)
         return Refuse(eUpdateUploadUnavailable, Tr(kWindow, "Device upload space unavailable."));
-    mEngine->GetUpdateState(state);
+    const bool stateRead = mEngine->GetUpdateState(state) == 0;
     if (lock != 0)
         return Refuse(eUpdateUploadUnavailable, Tr(kWindow, "Another system is updating the device. Update ignored."));
 
     const bool written = mEngine->SetUploadLock(1) == 0;
     const bool readBack = mEngine->GetUploadLock(lock) == 0;
-    if (lock == 1)
+    if (lock == 1) {
+        // The lock is this update's from now on, with the state the module showed when it was
+        // taken: recorded before anything waits, so that a program that ends here (a signal, a
+        // crash, a closed window) leaves the put-back to the next one.
+        unsigned ours = 1u << eUpdateStateLocked;
+        if (stateRead && state < 32)
+            ours |= 1u << state;
+        mWrittenStates.fetch_or(ours);
+        mPutBackRecorded.store(RecordPutBack());
         return eUpdateSucceeded;
+    }
     // The lock this program wrote must not stay behind when it cannot be confirmed.
     if (written && !readBack)
         mEngine->SetUploadLock(0);
@@ -514,6 +592,11 @@ void CUpdateSequence::RunReconnect()
     if (mUpdateFinished.load() && mEngine->IsConnected()) {
         Message(kReconnect, "Connected to the module.");
         mUpdateResult.store(eUpdateSucceeded);
+        QString firmware;
+        if (mEngine->GetFirmwareVersion(firmware) == 0) {
+            std::lock_guard<std::mutex> lock(mTextMutex);
+            mFirmwareAfter = firmware;
+        }
     }
 }
 
@@ -560,10 +643,18 @@ void CUpdateSequence::WaitForModuleReturn()
         // Only the updated module counts: another module found meanwhile is not a return.
         const bool announced = mModuleReturned.exchange(false) || mListener->PollModuleReturn(serialNumber);
         if (announced && IsModuleConnected(serialNumber)) {
+            std::lock_guard<std::mutex> lock(mTextMutex);
+            mConflictPorts.clear();
             mUpdateFinished.store(true);
             return;
         }
         mProgress.Advance(CUpdateProgress::eReturn, double(waited) / timing.reconnectPolls);
+        // A serial number on several ports identifies no module: the wait goes on.
+        const QStringList conflict = mListener->ReturnConflictPorts();
+        if (!conflict.isEmpty()) {
+            std::lock_guard<std::mutex> lock(mTextMutex);
+            mConflictPorts = conflict;
+        }
         message += QLatin1Char('.');
         Message(message);
     }
@@ -582,6 +673,8 @@ void CUpdateSequence::RunCleanup()
     if (succeeded) {
         mProgress.Complete();
         Message(outcome);
+        // The module's reboot has cleared its lock: nothing is left to put back.
+        DropPutBack();
     } else {
         // One read tells both whether the module went away and whether it can be put back now.
         const bool connected = IsModuleConnected(GetModuleSerialNumber());
@@ -591,6 +684,12 @@ void CUpdateSequence::RunCleanup()
         PutBack(eUpdateStateReset, connected);
     }
     ReportOutcome(outcome);
+    // Writing the same version again is legitimate, but the user is told so.
+    if (succeeded && FirmwareChanged() == false)
+        mListener->UpdateStatusMessage(Tr(kCleanup, "Update succeeded, but the firmware version of the %1 %2 "
+                                                    "did not change: %3 before the update, %4 after it")
+                                           .arg(DisplayName(), GetModuleSerialNumber(), FirmwareBefore(),
+                                                FirmwareAfter()));
 
     mSucceeded.store(succeeded);
     mUpdating.store(false);
@@ -616,10 +715,22 @@ int CUpdateSequence::Run(const QString& connectedSerialNumber)
 bool CUpdateSequence::ApplyDeferredReset(const QString& serialNumber)
 {
     // A running update owns its module: the put-back waits for its end.
-    if (mUpdating.load() || serialNumber.isEmpty())
+    if (mUpdating.load())
+        return false;
+    // This program's last update could not record its put-back: it is done from its own states.
+    if (mResetUpdateOnReconnect.load() && !mPutBackRecorded.load() && mSerialRead.load() &&
+        serialNumber == GetModuleSerialNumber() && IsModuleConnected(serialNumber)) {
+        const int outcome = PutBackIfOurs();
+        if (outcome >= 0)
+            mResetUpdateOnReconnect.store(false);
+        return outcome > 0;
+    }
+    if (serialNumber.isEmpty())
         return false;
     const bool written = PutBackPending(mEngine, PendingResets(), serialNumber);
-    mResetUpdateOnReconnect.store(IsResetPending(GetModuleSerialNumber()));
+    // A put-back of this program that could not be recorded stays to do.
+    const bool unrecorded = mResetUpdateOnReconnect.load() && !mPutBackRecorded.load();
+    mResetUpdateOnReconnect.store(IsResetPending(GetModuleSerialNumber()) || unrecorded);
     return written;
 }
 
@@ -647,16 +758,26 @@ bool CUpdateSequence::PutBackPending(CCmdEngine* engine, const CPendingResets& p
 bool CUpdateSequence::AwaitReturnAndPutBack()
 {
     const QString serialNumber = GetModuleSerialNumber();
-    if (!IsResetPending(serialNumber))
+    if (!mResetUpdateOnReconnect.load())
         return true;
     const CUpdateTiming timing = Timing();
     QElapsedTimer clock;
     clock.start();
     for (;;) {
         if (mListener->PollModuleReturn(serialNumber) && IsModuleConnected(serialNumber)) {
-            ApplyDeferredReset(serialNumber);
-            if (!IsResetPending(serialNumber))
+            // A recorded put-back goes through its entry; one that could not be recorded is
+            // done with this update's own states.
+            if (mPutBackRecorded.load()) {
+                ApplyDeferredReset(serialNumber);
+                if (!IsResetPending(serialNumber)) {
+                    mPutBackRecorded.store(false);
+                    mResetUpdateOnReconnect.store(false);
+                    return true;
+                }
+            } else if (PutBackIfOurs() >= 0) {
+                mResetUpdateOnReconnect.store(false);
                 return true;
+            }
         }
         if (clock.elapsed() >= timing.returnWaitMs)
             return false;
@@ -687,7 +808,7 @@ void CUpdateSequence::ReportOutcome(const QString& outcome)
     QString text = outcome;
     // Still locked whenever the put-back could not be written, even if it could not be recorded.
     if (mResetUpdateOnReconnect.load())
-        text += QStringLiteral(". ") + StillLockedText();
+        text += QStringLiteral(". ") + LockedText();
     QString name;
     {
         std::lock_guard<std::mutex> lock(mTextMutex);
@@ -704,7 +825,8 @@ CPendingResets CUpdateSequence::PendingResets() const
 
 bool CUpdateSequence::IsModuleConnected(const QString& serialNumber)
 {
-    if (serialNumber.isEmpty() || !mEngine->IsConnected())
+    // An empty serial number counts only when the module itself reported it.
+    if ((serialNumber.isEmpty() && !mSerialRead.load()) || !mEngine->IsConnected())
         return false;
     QString connected;
     return mEngine->GetSerialNumber(connected) == 0 && connected == serialNumber;
@@ -723,6 +845,7 @@ void CUpdateSequence::PutBack(int state, bool connected)
     // connected meanwhile is left alone.
     if (connected && WriteState(state) == 0 && mEngine->SetUploadLock(0) == 0) {
         pending.Remove(serialNumber);
+        mPutBackRecorded.store(false);
         mResetUpdateOnReconnect.store(false);
         return;
     }
@@ -733,10 +856,49 @@ void CUpdateSequence::KeepPutBackPending()
 {
     // Kept for whichever program of this host connects the module next, with every state this
     // update wrote (a state written just before a refused unlock included).
-    const QString serialNumber = GetModuleSerialNumber();
-    if (!serialNumber.isEmpty())
-        PendingResets().Record({serialNumber, mWrittenStates.load(), QDateTime::currentDateTimeUtc()});
+    mPutBackRecorded.store(RecordPutBack());
     mResetUpdateOnReconnect.store(true);
+}
+
+bool CUpdateSequence::RecordPutBack()
+{
+    // An empty serial number cannot name the module on its next connection: nothing is recorded.
+    const QString serialNumber = GetModuleSerialNumber();
+    return !serialNumber.isEmpty() &&
+           PendingResets().Record({serialNumber, mWrittenStates.load(), QDateTime::currentDateTimeUtc()});
+}
+
+void CUpdateSequence::DropPutBack()
+{
+    if (mPutBackRecorded.exchange(false))
+        PendingResets().Remove(GetModuleSerialNumber());
+}
+
+int CUpdateSequence::PutBackIfOurs()
+{
+    unsigned lock = 0;
+    unsigned state = 0;
+    if (mEngine->GetUploadLock(lock) != 0 || mEngine->GetUpdateState(state) != 0)
+        return -1;
+    if (lock != 1 || state >= 32 || (mWrittenStates.load() & (1u << state)) == 0)
+        return 0;
+    if (WriteState(eUpdateStateAborted) != 0 || mEngine->SetUploadLock(0) != 0)
+        return -1;
+    return 1;
+}
+
+bool CUpdateSequence::PutBackNow(int waitMs, std::unique_lock<std::recursive_mutex>& lock)
+{
+    lock = mEngine->TryLockTransactions(waitMs);
+    if (!lock.owns_lock())
+        return mWrittenStates.load() == 0;
+    if (mWrittenStates.load() == 0)
+        return true;
+    if (!IsModuleConnected(GetModuleSerialNumber()) || PutBackIfOurs() < 0)
+        return false;
+    DropPutBack();
+    mResetUpdateOnReconnect.store(false);
+    return true;
 }
 
 QString CUpdateSequence::GetModuleSerialNumber() const

@@ -5,6 +5,7 @@
 #include "update_timing.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <mutex>
@@ -105,10 +106,36 @@ public:
     bool AwaitReturnAndPutBack();
 
     // Why the last update failed when the module went away or stopped answering during it ("the
-    // module was disconnected during verification"); empty otherwise.
+    // module was disconnected during verification") or when its serial number answered on several
+    // ports during the wait for its return; empty otherwise.
     QString FailureCause() const;
-    // How a module is left whose put-back could not be done yet.
+    // How a module is left whose put-back could not be done yet and is recorded for its next
+    // connection.
     static QString StillLockedText();
+    // How a module is left whose put-back could neither be done nor recorded.
+    static QString NotRecordedText(const QString& moduleName, const QString& serialNumber);
+    // How the module of the last update is left while its put-back is still to do: one of the two
+    // texts above; empty when nothing is left to put back.
+    QString PutBackText() const;
+    // One of the two texts above for this update's module, whatever is left to put back.
+    QString LockedText() const;
+
+    // The firmware version the module reported before the update, and after its return; empty
+    // when it was not read.
+    QString FirmwareBefore() const;
+    QString FirmwareAfter() const;
+    // Whether the returned module reports another version than before; nothing when either
+    // version was not read.
+    std::optional<bool> FirmwareChanged() const;
+
+    // For a program that is being ended: waits at most waitMs for the running step to leave the
+    // engine free, then puts the module back when it is connected and still holds this update
+    // (update state 8, upload lock 0) and drops its pending entry. lock keeps the engine's
+    // transactions held, so that the update does nothing more to the module. True when the module
+    // holds nothing of this update any more; false leaves the pending entry (if any) in place.
+    bool PutBackNow(int waitMs, std::unique_lock<std::recursive_mutex>& lock);
+    // The put-back of the running or last update is on record for the module's next connection.
+    bool IsPutBackRecorded() const { return mPutBackRecorded.load(); }
 
     bool IsUpdating() const { return mUpdating.load(); }
     bool IsReconnecting() const { return mReconnecting.load(); }
@@ -167,6 +194,13 @@ private:
     // The outcome on the status line, naming the module and how it is left.
     void ReportOutcome(const QString& outcome);
     CPendingResets PendingResets() const;
+    // Records the put-back of the module being updated with every state written so far.
+    bool RecordPutBack();
+    // Drops the put-back of the module of this update: there is nothing left to put back.
+    void DropPutBack();
+    // The connected module still holds this update (lock set, an update state this update
+    // wrote): writes state 8 and releases the lock. 1 written, 0 nothing to do, -1 failed.
+    int PutBackIfOurs();
 
     void Message(const char* context, const char* text);
     void Message(const QString& text);
@@ -187,6 +221,8 @@ private:
     std::atomic<int> mDisconnectedPhase{ePhaseNone};
     std::atomic<bool> mStoppedAnswering{false}; // the module went silent rather than away
     std::atomic<unsigned> mWrittenStates{0};
+    std::atomic<bool> mSerialRead{false};      // mModuleSerialNumber was read from the module
+    std::atomic<bool> mPutBackRecorded{false}; // the pending entry of this update is on record
 
     mutable std::mutex mTextMutex;
     QString mFirmwareFilePath;
@@ -196,4 +232,7 @@ private:
     CUpdateTiming mTiming;
     CPendingResets mPendingResets; // modules whose update state and lock are put back on return
     CUpdateProgress mProgress;
+    QString mFirmwareBefore;
+    QString mFirmwareAfter;
+    QStringList mConflictPorts; // ports that answered with the awaited serial number at once
 };

@@ -112,6 +112,7 @@ protected:
         ASSERT_TRUE(mLink.Reconnect(kSerial));
         mListener.firmwareFile = WriteImage(mImageDir, "fw.ylos", "3.0.0", 48 * 1024);
         mListener.reconnect = [this](const QString& serialNumber) { return mLink.Reconnect(serialNumber); };
+        mListener.conflictPorts = [this] { return mLink.ConflictPorts(); };
         mSequence.SetPendingResetsPath(PendingResetsPath());
     }
 
@@ -675,6 +676,209 @@ INSTANTIATE_TEST_SUITE_P(Declined, RefusedUnlockTest,
                          [](const ::testing::TestParamInfo<RefusedUnlock>& info) {
                              return std::string(info.param.name);
                          });
+
+// A second module that reports the updated module's serial number makes the return ambiguous:
+// whether the updated module comes back or not, the serial number answering on the other module's
+// port (alone or beside the updated module's) is no return. The update fails, naming the ports, and
+// the other module is left alone.
+struct SerialTwice {
+    const char* name;
+    std::string faults;
+    bool returns;
+};
+
+class SerialTwiceTest : public UpdateTest, public ::testing::WithParamInterface<SerialTwice>
+{
+};
+
+TEST_P(SerialTwiceTest, IsNoReturn)
+{
+    const std::string other = "UPD00043";
+    Start("type=ZORLINK," + kQuick + GetParam().faults, {"type=ZORLINK,serial=" + other});
+    ASSERT_TRUE(mSim->SetParam(other, "serial", kSerial.toStdString()));
+    // The front end knows the other module's port from the list the update was started from.
+    mLink.SetOtherModulePorts({QString::fromStdString(mSim->PortPath(other))});
+    mSim->SetParam(other, "updatestate", "5");
+    mSim->SetParam(other, "lock", "1");
+    CUpdateTiming timing = ShortUpdateTiming();
+    timing.reconnectPolls = 6;
+    mSequence.SetTiming(timing);
+
+    EXPECT_EQ(mSequence.Run(kSerial), eUpdateReconnectFailed)
+        << mListener.FoldedMessages().join(" | ").toStdString() << mListener.StatusMessages().join(" | ").toStdString();
+
+    EXPECT_FALSE(mListener.FoldedMessages().contains("Connected to the module."));
+    const QString cause = mSequence.FailureCause();
+    EXPECT_TRUE(cause.contains(QString::fromStdString(mSim->PortPath(other)))) << cause.toStdString();
+    EXPECT_EQ(cause.contains(QString::fromStdString(mSim->PortPath(kSerial.toStdString()))), GetParam().returns)
+        << cause.toStdString();
+    EXPECT_EQ(mSim->GetParam(other, "updatestate"), "5");
+    EXPECT_EQ(mSim->GetParam(other, "lock"), "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Conflict, SerialTwiceTest,
+                         ::testing::Values(SerialTwice{"UpdatedModuleReturns", "", true},
+                                           SerialTwice{"UpdatedModuleStaysAway", ",noreturn=1", false}),
+                         [](const ::testing::TestParamInfo<SerialTwice>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A successful update names the versions before and after; one that leaves the version as it was
+// says so, since the user may have chosen the wrong image.
+struct VersionCase {
+    const char* name;
+    std::string moduleVersion;
+    bool changed;
+};
+
+class VersionTest : public UpdateTest, public ::testing::WithParamInterface<VersionCase>
+{
+};
+
+TEST_P(VersionTest, SuccessSaysWhetherTheVersionChanged)
+{
+    Start("type=ZORLINK,fw=" + GetParam().moduleVersion + "," + kQuick);
+
+    EXPECT_EQ(mSequence.Run(kSerial), eUpdateSucceeded);
+
+    EXPECT_EQ(mSequence.FirmwareBefore(), QString::fromStdString(GetParam().moduleVersion));
+    EXPECT_EQ(mSequence.FirmwareAfter(), "3.0.0");
+    ASSERT_TRUE(mSequence.FirmwareChanged().has_value());
+    EXPECT_EQ(*mSequence.FirmwareChanged(), GetParam().changed);
+    const QString remark = "Update succeeded, but the firmware version of the Zor-Link " + kSerial +
+                           " did not change: 3.0.0 before the update, 3.0.0 after it";
+    EXPECT_EQ(mListener.StatusMessages().contains(remark), !GetParam().changed)
+        << mListener.StatusMessages().join(" | ").toStdString();
+    EXPECT_EQ(mListener.LastMessage(), "Update Succeeded");
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, VersionTest,
+                         ::testing::Values(VersionCase{"NewVersion", "2.1.0", true},
+                                           VersionCase{"SameVersion", "3.0.0", false}),
+                         [](const ::testing::TestParamInfo<VersionCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// An unprogrammed module reports an empty serial number: a good update of it is a success (the
+// module on the wire is the one that answers), and a failed one never promises a release it cannot
+// record.
+TEST_F(UpdateTest, EmptySerialNumberUpdateSucceeds)
+{
+    Start("type=ZORLINK,fw=2.1.0," + kQuick);
+    ASSERT_TRUE(mSim->SetParam(kSerial.toStdString(), "serial", ""));
+    ASSERT_TRUE(mLink.Reconnect(""));
+
+    EXPECT_EQ(mSequence.Run(""), eUpdateSucceeded) << mListener.FoldedMessages().join(" | ").toStdString();
+
+    EXPECT_EQ(mSim->GetParam(kSerial.toStdString(), "fw"), "3.0.0");
+    EXPECT_EQ(ModuleUploadLock(), 0);
+    for (const QString& status : mListener.StatusMessages())
+        EXPECT_FALSE(status.contains(CUpdateSequence::StillLockedText())) << status.toStdString();
+}
+
+// The text about a module that went away during its update matches what was recorded: the promise
+// of a release on its next connection only when its put-back is on record; otherwise that it stays
+// locked (no serial number to record it by, or a state folder that cannot be written). A put-back
+// that could not be recorded is still done when the module comes back while the program waits.
+struct LockedText {
+    const char* name;
+    bool emptySerial;
+    bool unwritable;
+};
+
+class LockedTextTest : public UpdateTest, public ::testing::WithParamInterface<LockedText>
+{
+};
+
+TEST_P(LockedTextTest, NamesWhatWasRecorded)
+{
+    const LockedText& c = GetParam();
+    Start("type=ZORLINK," + kQuick + ",unplug=verification");
+    QString serial = kSerial;
+    if (c.emptySerial) {
+        serial.clear();
+        ASSERT_TRUE(mSim->SetParam(kSerial.toStdString(), "serial", ""));
+        ASSERT_TRUE(mLink.Reconnect(serial));
+    }
+    if (c.unwritable) {
+        QFile blocker(mImageDir.filePath("not-a-folder"));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        mSequence.SetPendingResetsPath(mImageDir.filePath("not-a-folder/pending-resets.json"));
+    }
+    const bool recorded = !c.emptySerial && !c.unwritable;
+
+    EXPECT_EQ(mSequence.Run(serial), eUpdateVerifyFailed);
+
+    EXPECT_TRUE(mSequence.GetResetUpdateOnReconnect());
+    EXPECT_EQ(mSequence.IsPutBackRecorded(), recorded);
+    const QString expected =
+        recorded ? CUpdateSequence::StillLockedText() : CUpdateSequence::NotRecordedText("Zor-Link", serial);
+    EXPECT_EQ(mSequence.PutBackText(), expected);
+    const QStringList status = mListener.StatusMessages();
+    ASSERT_FALSE(status.isEmpty());
+    EXPECT_TRUE(status.last().endsWith(expected)) << status.last().toStdString();
+    if (!recorded) {
+        EXPECT_FALSE(status.last().contains(CUpdateSequence::StillLockedText())) << status.last().toStdString();
+    }
+
+    // Back while the program still waits: put back at once, recorded or not.
+    ASSERT_TRUE(mSim->Plug(kSerial.toStdString()));
+    EXPECT_TRUE(mSequence.AwaitReturnAndPutBack());
+    EXPECT_EQ(ModuleUploadLock(), 0);
+    EXPECT_EQ(ModuleUpdateState(), 8);
+    EXPECT_TRUE(mSequence.PutBackText().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(PutBack, LockedTextTest,
+                         ::testing::Values(LockedText{"Recorded", false, false},
+                                           LockedText{"EmptySerialNumber", true, false},
+                                           LockedText{"StateFolderNotWritable", false, true}),
+                         [](const ::testing::TestParamInfo<LockedText>& info) { return std::string(info.param.name); });
+
+// The put-back is on record from the moment the lock is taken, before the user is asked anything:
+// a program that ends at either question (a signal, a crash, a closed window) leaves it to the
+// next program that connects the module, which finds the module's state among the recorded ones.
+struct Question {
+    const char* name;
+    bool atFileChoice;
+};
+
+class RecordedBeforeQuestionTest : public UpdateTest, public ::testing::WithParamInterface<Question>
+{
+};
+
+TEST_P(RecordedBeforeQuestionTest, NextProgramPutsBack)
+{
+    Start("type=ZORLINK," + kQuick);
+    bool checked = false;
+    auto endHere = [this, &checked] {
+        const std::optional<CPendingResets::Entry> entry = CPendingResets(PendingResetsPath()).Find(kSerial);
+        ASSERT_TRUE(entry.has_value());
+        const long long state = ModuleUpdateState();
+        ASSERT_GE(state, 0);
+        EXPECT_NE(entry->states & (1u << state), 0u) << "state " << state;
+        // What the next program does on connecting the module.
+        EXPECT_TRUE(CUpdateSequence::PutBackPending(mLink.Engine(), CPendingResets(PendingResetsPath()), kSerial));
+        EXPECT_EQ(ModuleUploadLock(), 0);
+        EXPECT_EQ(ModuleUpdateState(), 8);
+        checked = true;
+    };
+    if (GetParam().atFileChoice) {
+        mListener.beforeFileAnswer = endHere;
+        mListener.firmwareFile.clear();
+    } else {
+        mListener.beforeCommitAnswer = endHere;
+        mListener.confirmCommit = false;
+    }
+
+    EXPECT_EQ(mSequence.Run(kSerial), eUpdateAborted);
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(mSequence.IsResetPending(kSerial));
+}
+
+INSTANTIATE_TEST_SUITE_P(Questions, RecordedBeforeQuestionTest,
+                         ::testing::Values(Question{"FileChoice", true}, Question{"CommitConfirmation", false}),
+                         [](const ::testing::TestParamInfo<Question>& info) { return std::string(info.param.name); });
 
 } // namespace
 

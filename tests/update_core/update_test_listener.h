@@ -28,6 +28,8 @@ public:
     std::function<void()> beforeCommitAnswer;
     // Finds the rebooted module again; null: it never does.
     std::function<bool(const QString& serialNumber)> reconnect;
+    // The ports on which the last reconnect found the serial number more than once; null: none.
+    std::function<QStringList()> conflictPorts;
 
     void UpdateStatusMessage(const QString& message) override;
     void UpdateProgressMessage(const QString& message) override;
@@ -37,6 +39,7 @@ public:
     bool ConfirmCommit(const QString& title, const QString& message) override;
     void AnnounceReboot(const QString& title, const QString& message) override;
     bool PollModuleReturn(const QString& serialNumber) override;
+    QStringList ReturnConflictPorts() const override { return conflictPorts ? conflictPorts() : QStringList(); }
     void UpdateEnded(bool succeeded, int result, const QString& resultText) override;
 
     QStringList Messages() const;

@@ -3,6 +3,7 @@
 #include "modal_responder.h"
 #include "short_update_timing.h"
 #include "sim_window_suite.h"
+#include "update_history.h"
 #include "window_driver.h"
 #include "ylos_image.h"
 
@@ -16,6 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -233,4 +238,105 @@ TEST_F(WindowTiming, OtherModulesFoundDuringTheWaitAreNoReturn)
     EXPECT_EQ(sim->GetParam(kGone, "updatestate"), "8");
     EXPECT_EQ(sim->GetParam(kGone, "lock"), "0");
     EXPECT_FALSE(window->GetResetUpdateOnReconnect());
+}
+
+// The updated module comes back while another program holds its port: the scan that the port's
+// appearance starts finds it busy, and the window keeps looking until the port is free and finds
+// it within the wait. The history has the version read from the updated module.
+TEST_F(WindowTiming, ReturningModuleHeldByAnotherProgramIsFoundLater)
+{
+    ASSERT_TRUE(WindowDriver::WaitIdle(*window, 60000));
+    ASSERT_TRUE(Select(kSecond));
+    CUpdateTiming timing = ShortWindowUpdateTiming();
+    timing.reconnectPolls = 30;
+    timing.reconnectPollMs = 1000;
+    window->SetUpdateTiming(timing);
+
+    ModalResponder answerer({"file:" + image, "&Confirm", "&Confirm", "&Reboot"});
+    window->ShownPage().updatePushButton->click();
+    // Away for its reboot, then back: held at once, for longer than one scan.
+    ASSERT_TRUE(WindowDriver::WaitFor([] { return !sim->WaitPublished(kSecond, 0); }, 60000));
+    ASSERT_TRUE(WindowDriver::WaitFor([] { return sim->WaitPublished(kSecond, 0); }, 60000));
+    const int held = ::open(sim->PortPath(kSecond).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    WindowDriver::WaitFor([] { return false; }, 5000);
+    ::close(held);
+    ASSERT_TRUE(WaitUpdateOver(90000));
+    ASSERT_TRUE(WindowDriver::WaitIdle(*window, 60000));
+
+    EXPECT_EQ(window->GetUpdateResult(), int(eUpdateSucceeded));
+    EXPECT_EQ(window->LastConnectedSerialNumber(), kSecond);
+    const QList<QJsonObject> history = CUpdateHistory().Read(kSecond);
+    ASSERT_FALSE(history.isEmpty());
+    EXPECT_EQ(history.last()["result"].toInt(), 0);
+    EXPECT_EQ(history.last()["firmwareAfter"].toString(), "3.0.0");
+}
+
+// Two listed modules report one serial number: the update does not start on either, and the
+// status line names both ports.
+TEST_F(WindowTiming, SerialNumberListedTwiceIsNotUpdated)
+{
+    ASSERT_TRUE(WindowDriver::WaitIdle(*window, 60000));
+    ASSERT_TRUE(sim->SetParam(kSpare, "serial", kFirst));
+    window->Refresh();
+    ASSERT_TRUE(WindowDriver::WaitIdle(*window, 60000));
+    ASSERT_TRUE(Select(kFirst));
+    const auto before = ModuleStates();
+
+    ModalResponder answerer({"file:" + image, "&Confirm", "&Confirm", "&Reboot"});
+    window->ShownPage().updatePushButton->click();
+    const QString status = window->GlobalStatusLabel()->text();
+    ASSERT_TRUE(WaitUpdateOver(90000));
+
+    EXPECT_TRUE(status.startsWith(
+        QString("Update refused: the serial number %1 is reported on more than one port").arg(kFirst)))
+        << status.toStdString();
+    EXPECT_TRUE(status.contains(QString::fromStdString(sim->PortPath(kFirst))) &&
+                status.contains(QString::fromStdString(sim->PortPath(kSpare))))
+        << status.toStdString();
+    EXPECT_EQ(ModuleStates(), before);
+    EXPECT_EQ(sim->GetParam(kFirst, "fw"), "2.1.0");
+    EXPECT_EQ(sim->GetParam(kSpare, "fw"), "2.1.0");
+
+    sim->SetParam(kSpare, "serial", kSpare);
+    window->Refresh();
+    ASSERT_TRUE(WindowDriver::WaitIdle(*window, 60000));
+}
+
+// While the updated module stays away, another listed module starts to report its serial number:
+// that module is no return, and the update fails without writing to it.
+TEST_F(WindowTiming, SerialNumberOnAnotherModulesPortIsNoReturn)
+{
+    ASSERT_TRUE(WindowDriver::WaitIdle(*window, 60000));
+    ASSERT_TRUE(Select(kGone));
+    CUpdateTiming timing = ShortWindowUpdateTiming();
+    timing.reconnectPolls = 12;
+    timing.reconnectPollMs = 1000;
+    window->SetUpdateTiming(timing);
+    sim->SetParam(kSpare, "updatestate", "5");
+    sim->SetParam(kSpare, "lock", "1");
+
+    bool changed = false;
+    const QMetaObject::Connection waiting = QObject::connect(
+        &window->ReconnectWorker(), &ReconnectThread::PostUpdateProgressMessage, window, [&changed](QString text, int) {
+            if (changed || !text.startsWith("Rebooting the module..."))
+                return;
+            changed = true;
+            sim->SetParam(kSpare, "serial", kGone);
+        });
+    ModalResponder answerer({"file:" + image, "&Confirm", "&Confirm", "&Reboot"});
+    window->ShownPage().updatePushButton->click();
+    ASSERT_TRUE(WaitUpdateOver(90000));
+    QObject::disconnect(waiting);
+    sim->SetParam(kSpare, "serial", kSpare);
+    ASSERT_TRUE(WindowDriver::WaitIdle(*window, 60000));
+
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(window->GetUpdateResult(), int(eUpdateReconnectFailed));
+    EXPECT_EQ(sim->GetParam(kSpare, "updatestate"), "5");
+    EXPECT_EQ(sim->GetParam(kSpare, "lock"), "1");
+    ResetUpdateState(kSpare);
+    sim->SetParam(kGone, "updatestate", "0");
+    sim->SetParam(kGone, "lock", "0");
 }

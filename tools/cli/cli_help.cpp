@@ -68,6 +68,14 @@ const QMap<QString, CommandInfo>& Commands()
           "percentage lines otherwise); with --json, standard output carries one JSON object per\n"
           "line: message, status and progress events, then one result per module.",
           kChoice + QStringList{"--yes", "--all"}}},
+        {"unlock",
+         {"unlock [--force] [--yes]",
+          "Releases the module's update lock that an update of this host left behind (a program\n"
+          "ended during an update, a module that went away): the same put-back any program of this\n"
+          "host does when it next connects the module. A lock this host did not record is refused\n"
+          "(exit status 1): another host may be updating the module. --force releases it anyway,\n"
+          "after a question on the terminal (--yes answers it).",
+          kChoice + QStringList{"--force", "--yes"}}},
         {"export",
          {"export FILE [--settle]",
           "Writes the settings of every attached module to FILE as a plan: CSV with a header row, or\n"
@@ -123,13 +131,15 @@ QString CCliHelp::ToolHelp()
                            "  --serial SERIAL   the module with this serial number\n"
                            "  --settle          wait 3 s after listing the ports before greeting them\n"
                            "  --dry-run         apply: show what differs, send nothing\n"
+                           "  --force           unlock: release a lock this host did not record\n"
                            "  --verbose         show the diagnostics of the module link on standard error\n"
                            "  --help            this text; after a command, the command's help\n"
                            "\n"
                            "Without --port or --serial the only module found is used.\n"
                            "Exit status: 0 success, 1 the module refused or failed, 2 usage error or bad input\n"
                            "(nothing sent), 3 no module found or the chosen one absent (apply: a planned module\n"
-                           "not attached), 4 the module's port is in use by another program.\n"
+                           "not attached), 4 the module's port is in use by another program; 130, 143, 129 ended\n"
+                           "by SIGINT, SIGTERM, SIGHUP (the module of a running update is put back first).\n"
                            "Texts read from a module are printed with control characters escaped (\\x1b).\n");
     return text;
 }

@@ -52,6 +52,8 @@ bool CCliOptions::Parse(const QStringList& arguments)
             flag = &media;
         else if (word == QLatin1String("--dry-run"))
             flag = &dryRun;
+        else if (word == QLatin1String("--force"))
+            flag = &force;
         if (flag) {
             *flag = true;
             mFlagsGiven.append(word);

@@ -25,6 +25,7 @@ public:
     bool all = false;
     bool media = false;
     bool dryRun = false;
+    bool force = false;
     QString port;
     QString serial;
     QString command;

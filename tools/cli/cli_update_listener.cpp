@@ -82,3 +82,8 @@ bool CCliUpdateListener::PollModuleReturn(const QString& serialNumber)
 {
     return mLink.Reconnect(serialNumber.isEmpty() ? mSerial : serialNumber);
 }
+
+QStringList CCliUpdateListener::ReturnConflictPorts() const
+{
+    return mLink.ConflictPorts();
+}

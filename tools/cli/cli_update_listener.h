@@ -28,6 +28,7 @@ public:
     bool ConfirmCommit(const QString& title, const QString& message) override;
     void AnnounceReboot(const QString& title, const QString& message) override;
     bool PollModuleReturn(const QString& serialNumber) override;
+    QStringList ReturnConflictPorts() const override;
 
     // The last update message (for the summary of a failed update).
     QString LastMessage() const;

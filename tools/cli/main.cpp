@@ -7,6 +7,8 @@
 #include "cli_options.h"
 #include "cli_output.h"
 #include "cli_plan.h"
+#include "cli_signals.h"
+#include "cli_unlock.h"
 #include "cli_update.h"
 #include "exit_code.h"
 
@@ -42,6 +44,8 @@ int Dispatch(const CCliOptions& options, CCliOutput& output)
         return CCliUpdate(options, output).Run();
     if (options.command == QLatin1String("export") || options.command == QLatin1String("apply"))
         return CCliPlan(options, output).Run();
+    if (options.command == QLatin1String("unlock"))
+        return CCliUnlock(options, output).Run();
     if (options.command == QLatin1String("history"))
         return CCliHistory(options, output).Run();
     return CCliCommands(options, output).Run();
@@ -52,6 +56,7 @@ int Dispatch(const CCliOptions& options, CCliOutput& output)
 int main(int argc, char* argv[])
 {
     qInstallMessageHandler(MessageHandler);
+    CCliSignals::Install();
     ShowDiagnostics(false);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("qlixctl"));
