@@ -717,6 +717,18 @@ Trotzdem schließen?</translation>
 
 %1</translation>
     </message>
+    <message>
+        <source>Update refused: the serial number %1 is reported on more than one port (%2)</source>
+        <translation>Aktualisierung abgelehnt: Die Seriennummer %1 wird an mehr als einem Port gemeldet (%2)</translation>
+    </message>
+    <message>
+        <source>The put-back of the %1 %2 could not be recorded: the module stays locked for updates</source>
+        <translation>Das Zurücksetzen von %1 %2 konnte nicht vermerkt werden: Das Modul bleibt für Aktualisierungen gesperrt</translation>
+    </message>
+    <message>
+        <source>the serial number %1 also answers on another module&apos;s port (%2), so the updated module cannot be told apart</source>
+        <translation>die Seriennummer %1 antwortet auch am Port eines anderen Moduls (%2), daher ist das aktualisierte Modul nicht zu unterscheiden</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowUi</name>
@@ -1030,6 +1042,10 @@ Trotzdem schließen?</translation>
     <message>
         <source>%1 %2: %3</source>
         <translation>%1 %2: %3</translation>
+    </message>
+    <message>
+        <source>Update succeeded, but the firmware version of the %1 %2 did not change: %3 before the update, %4 after it</source>
+        <translation>Aktualisierung erfolgreich, aber die Firmware-Version von %1 %2 hat sich nicht geändert: %3 vor der Aktualisierung, %4 danach</translation>
     </message>
 </context>
 <context>

@@ -623,13 +623,13 @@ La mise à jour dure environ 30 secondes et nécessite un redémarrage.</transla
     </message>
     <message>
         <source>Firmware Update Running</source>
-        <translation>Mise à jour du micrologiciel en cours</translation>
+        <translation>Mise à jour du firmware en cours</translation>
     </message>
     <message>
         <source>A firmware update of this module is running. If you close now, the update is abandoned and the module stays as the update left it: with its old firmware, or with the new one not yet confirmed. Update it again after the next start.
 
 Close anyway?</source>
-        <translation>Une mise à jour du micrologiciel de ce module est en cours. Si vous fermez maintenant, la mise à jour est abandonnée et le module reste dans l&apos;état où elle l&apos;a laissé : avec son ancien micrologiciel, ou avec le nouveau pas encore confirmé. Mettez-le à jour à nouveau au prochain démarrage.
+        <translation>Une mise à jour du firmware de ce module est en cours. Si vous fermez maintenant, la mise à jour est abandonnée et le module reste dans l&apos;état où elle l&apos;a laissé : avec son ancien firmware, ou avec le nouveau pas encore confirmé. Mettez-le à jour à nouveau au prochain démarrage.
 
 Fermer quand même ?</translation>
     </message>
@@ -716,6 +716,18 @@ Fermer quand même ?</translation>
         <translation>Le fichier de paramètres n&apos;a pas été appliqué ; rien n&apos;a été envoyé au module.
 
 %1</translation>
+    </message>
+    <message>
+        <source>Update refused: the serial number %1 is reported on more than one port (%2)</source>
+        <translation>Mise à jour refusée : le numéro de série %1 est signalé sur plusieurs ports (%2)</translation>
+    </message>
+    <message>
+        <source>The put-back of the %1 %2 could not be recorded: the module stays locked for updates</source>
+        <translation>La remise en état du %1 %2 n&apos;a pas pu être enregistrée : le module reste verrouillé pour les mises à jour</translation>
+    </message>
+    <message>
+        <source>the serial number %1 also answers on another module&apos;s port (%2), so the updated module cannot be told apart</source>
+        <translation>le numéro de série %1 répond aussi sur le port d&apos;un autre module (%2) ; le module mis à jour ne peut donc pas être distingué</translation>
     </message>
 </context>
 <context>
@@ -1030,6 +1042,10 @@ Fermer quand même ?</translation>
     <message>
         <source>%1 %2: %3</source>
         <translation>%1 %2 : %3</translation>
+    </message>
+    <message>
+        <source>Update succeeded, but the firmware version of the %1 %2 did not change: %3 before the update, %4 after it</source>
+        <translation>Mise à jour réussie, mais la version du firmware du %1 %2 n&apos;a pas changé : %3 avant la mise à jour, %4 après</translation>
     </message>
 </context>
 <context>
