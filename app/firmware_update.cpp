@@ -54,13 +54,17 @@ void MainWindow::LookForReturningModule()
     // be free at the next.
     if (!IsReconnecting() || mDiscoverThread.isRunning() || mStartingUpdate)
         return;
+    // A module the user picked with Refresh meanwhile stays connected; the scans of device changes
+    // still look for the updated module.
+    if (mUserPickDuringWait && mCmdEngine->IsConnected())
+        return;
     const bool back = mCmdEngine->IsConnected() &&
                       mLastConnectedSerialNumber == mUpdateSequence->GetModuleSerialNumber() &&
                       ReturnConflictPorts().isEmpty();
     if (back)
         return;
     mLookingForReturn = true;
-    DiscoverModule();
+    DiscoverModule(false);
 }
 
 void MainWindow::UpdateTimer()
@@ -155,6 +159,7 @@ void MainWindow::UpdatePushButtonChanged()
 
     // From here on the sequence reports the update as running (IsUpdating).
     mOtherModulePorts.clear();
+    mUserPickDuringWait = false;
     for (qsizetype i = 0; i < mListedPorts.size(); ++i) {
         if (mListedSerials[i] != mLastConnectedSerialNumber)
             mOtherModulePorts.append(QString::fromStdString(mCmdEngine->GetSerialIF()->GetPortPath(mListedPorts[i])));

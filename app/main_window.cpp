@@ -410,6 +410,7 @@ void MainWindow::PostDeviceAddedList(QStringList deviceNameList, QIntList device
         mListedPorts.append(i < deviceIndexList.size() ? deviceIndexList[i] : i);
     bool found = false;
     selected = ChooseEntry(mListedSerials, selected, found);
+    mUserPickDuringWait = IsUpdating() && mScanPicks && !found;
     combo->setCurrentIndex(selected);
     // A scan that only looks for the returning module connects nothing else: the window stays
     // with the updated module, whose put-back follows it if it never returns.

@@ -342,6 +342,7 @@ private:
     // module's serial number found on one of them is another module's.
     QStringList mOtherModulePorts;
     bool mLookingForReturn = false; // the running scan only looks for the returning module
+    bool mUserPickDuringWait = false; // Refresh connected another module while the updated one is away
     // The ports of the listed modules that report this serial number.
     QStringList ListedPortsOf(const QString& serialNumber) const;
     // While the updated module is awaited and not connected, the ports are scanned again and again.

@@ -58,13 +58,13 @@ protected:
 // are named; a third module in --all is updated all the same.
 TEST_F(CliOutcome, SerialNumberOnTwoPortsIsNotUpdated)
 {
-    Start({"type=ZORLINK,serial=50000001" + kQuick, "type=ZORLINK,serial=50000002" + kQuick,
+    // Two unprogrammed modules: both ports are named after the one serial number they report.
+    Start({"type=ZORLINK,serial=50000001" + kQuick, "type=ZORLINK,serial=50000001,port=50000001#2" + kQuick,
            "type=VARK,serial=50000003" + kQuick});
-    ASSERT_TRUE(mSim->SetParam("50000002", "serial", "50000001"));
-    const QString ports = Port("50000001") + ", " + Port("50000002");
-    const QString portsReversed = Port("50000002") + ", " + Port("50000001");
+    const QString ports = Port("50000001") + ", " + Port("50000001#2");
+    const QString portsReversed = Port("50000001#2") + ", " + Port("50000001");
 
-    const CliRun byPort = RunCli({"--port", Port("50000002"), "update", mImage, "--yes"});
+    const CliRun byPort = RunCli({"--port", Port("50000001#2"), "update", mImage, "--yes"});
     EXPECT_EQ(byPort.exitCode, 2) << byPort.err.toStdString();
     EXPECT_TRUE(byPort.err.contains(ports) || byPort.err.contains(portsReversed)) << byPort.err.toStdString();
 
@@ -85,7 +85,7 @@ TEST_F(CliOutcome, SerialNumberOnTwoPortsIsNotUpdated)
             << line["text"].toString().toStdString();
     }
     EXPECT_EQ(refused, 2);
-    for (const std::string serial : {"50000001", "50000002"}) {
+    for (const std::string serial : {"50000001", "50000001#2"}) {
         EXPECT_EQ(mSim->GetParam(serial, "fw"), "2.1.0") << serial;
         EXPECT_EQ(mSim->GetParam(serial, "lock"), "0") << serial;
     }

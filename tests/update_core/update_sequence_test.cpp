@@ -67,7 +67,7 @@ public:
                   const double value = sequence.Progress();
                   if (mValues.empty() || mValues.back() != value)
                       mValues.push_back(value);
-                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
               }
           })
     {
@@ -137,6 +137,8 @@ protected:
 TEST_F(UpdateTest, FullUpdateBringsTheModuleBackWithTheNewFirmware)
 {
     Start("type=ZORLINK,fw=2.1.0," + kQuick);
+    // An image large enough that the transfer lasts many samples, even on a fast line.
+    mListener.firmwareFile = WriteImage(mImageDir, "fw.ylos", "3.0.0", 1024 * 1024);
     ProgressSamples progress(mSequence);
 
     EXPECT_EQ(mSequence.Run(), eUpdateSucceeded);
@@ -167,7 +169,10 @@ TEST_F(UpdateTest, FullUpdateBringsTheModuleBackWithTheNewFirmware)
     // once the module was back.
     EXPECT_TRUE(std::is_sorted(samples.begin(), samples.end())) << Join(samples);
     ASSERT_FALSE(samples.empty());
-    EXPECT_LE(samples.back(), CUpdateProgress::kBelowComplete) << Join(samples);
+    // Full only once the update has succeeded: the sampler may still read the final value.
+    const size_t beforeEnd = samples.back() == 1.0 ? samples.size() - 1 : samples.size();
+    for (size_t i = 0; i < beforeEnd; ++i)
+        EXPECT_LE(samples[i], CUpdateProgress::kBelowComplete) << Join(samples);
     for (int phase : {CUpdateProgress::eVerification, CUpdateProgress::eCommit, CUpdateProgress::eReturn})
         EXPECT_TRUE(std::any_of(samples.begin(), samples.end(),
                                 [phase](double v) {

@@ -1,5 +1,7 @@
 #include "cli_update.h"
 
+#include <algorithm>
+
 #include "cli_link.h"
 #include "cli_options.h"
 #include "cli_output.h"
@@ -15,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <memory>
 #include <thread>
 #include <unistd.h>
@@ -125,18 +128,35 @@ void CCliUpdate::Report(const Outcome& outcome)
     if (outcome.succeeded)
         return;
     const QString serial = CCliOutput::EscapeModuleText(outcome.serial);
-    QString line = outcome.result < 0
-                       ? QStringLiteral("qlixctl: update of %1 refused: %2")
-                             .arg(serial, CCliOutput::EscapeModuleText(outcome.resultText))
-                       : QStringLiteral("qlixctl: update of %1 failed: result %2 (%3)")
-                             .arg(serial)
-                             .arg(outcome.result)
-                             .arg(CCliOutput::EscapeModuleText(outcome.resultText));
+    QString line = outcome.result < 0 ? QStringLiteral("qlixctl: update of %1 refused: %2")
+                                            .arg(serial, CCliOutput::EscapeModuleText(outcome.resultText))
+                                      : QStringLiteral("qlixctl: update of %1 failed: result %2 (%3)")
+                                            .arg(serial)
+                                            .arg(outcome.result)
+                                            .arg(CCliOutput::EscapeModuleText(outcome.resultText));
     if (!outcome.cause.isEmpty())
         line += QStringLiteral("; ") + CCliOutput::EscapeModuleText(outcome.cause);
     mOutput.Diagnostic(line);
     if (outcome.stillLocked)
         mOutput.Diagnostic(QStringLiteral("qlixctl: ") + outcome.lockText);
+}
+
+QList<CModuleLink::Found> CCliUpdate::SameSerial(const CModuleLink::Found& module,
+                                                 const QList<CModuleLink::Found>& found) const
+{
+    // The module was chosen by its serial number: every port that may carry it was asked already.
+    if (!mOptions.serial.isEmpty())
+        return CModuleLink::PortsCarrying(found, module.serial);
+    // Chosen by its port: the other ports that may carry the same serial number are asked now, and
+    // only those, so that updates of other modules are not disturbed.
+    CModuleLink link = NewCliLink();
+    const QList<int> indexes = CModuleLink::PortsFor(link.ListPorts(), module.serial);
+    QList<CModuleLink::Found> carrying = CModuleLink::PortsCarrying(link.ScanPorts(indexes, false), module.serial);
+    const bool listed = std::any_of(carrying.cbegin(), carrying.cend(),
+                                    [&module](const CModuleLink::Found& port) { return port.path == module.path; });
+    if (!listed)
+        carrying.prepend(module);
+    return carrying;
 }
 
 int CCliUpdate::UpdateOne(const QList<CModuleLink::Found>& found, const QList<CModuleLink::Found>& busy)
@@ -146,7 +166,7 @@ int CCliUpdate::UpdateOne(const QList<CModuleLink::Found>& found, const QList<CM
     if (!chooser.Choose(found, module, busy))
         return Fail(chooser.ExitCode(), chooser.ErrorText());
     // A serial number on several ports cannot tell the updated module from the other on its return.
-    const QList<CModuleLink::Found> ports = CModuleLink::PortsCarrying(found, module.serial);
+    const QList<CModuleLink::Found> ports = SameSerial(module, found);
     if (ports.size() > 1)
         return Fail(eExitUsage, QStringLiteral("update refused: the serial number %1 is reported on more than one "
                                                "port (%2)")

@@ -40,6 +40,9 @@ private:
     int CheckInput();
     int UpdateOne(const QList<CModuleLink::Found>& found, const QList<CModuleLink::Found>& busy);
     int UpdateAll(const QList<CModuleLink::Found>& found, const QList<CModuleLink::Found>& busy);
+    // The ports that carry the chosen module's serial number, its own included.
+    QList<CModuleLink::Found> SameSerial(const CModuleLink::Found& module,
+                                         const QList<CModuleLink::Found>& found) const;
     // The outcome of a module that is not updated because its serial number is on several ports.
     static Outcome Refused(const CModuleLink::Found& module, const QList<CModuleLink::Found>& ports);
     Outcome UpdateModule(CModuleLink& link, const CModuleLink::Found& module, CProgressDisplay& display);
