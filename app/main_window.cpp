@@ -278,7 +278,9 @@ void MainWindow::ConnectThreads()
         QueuedCallHandoff::ReleaseOnEverySignal(worker);
     const auto blocking = Qt::BlockingQueuedConnection;
     connect(&mDiscoverThread, &DiscoverThread::PostAppStatusMessage, this, &MainWindow::PostAppStatusMessage);
-    connect(&mDiscoverThread, &DiscoverThread::PostBusyPortList, this, &MainWindow::PostBusyPortList, blocking);
+    // Queued (its lists are copied into the event), and so handled before the blocking list below.
+    connect(&mDiscoverThread, &DiscoverThread::PostBusyPortList, this, &MainWindow::PostBusyPortList,
+            Qt::QueuedConnection);
     connect(&mDiscoverThread, &DiscoverThread::PostDeviceAddedList, this, &MainWindow::PostDeviceAddedList, blocking);
     connect(&mDiscoverThread, &DiscoverThread::SignalUpdatedDeviceReconnected, &mReconnectThread,
             &ReconnectThread::HandleUpdatedDeviceReconnected, blocking);

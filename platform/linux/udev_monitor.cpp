@@ -1,6 +1,7 @@
 #include "udev_monitor.h"
 
 #include "log_categories.h"
+#include "udev_port_source.h"
 
 #include <QDebug>
 #include <QSocketNotifier>
@@ -37,6 +38,7 @@ bool CUdevMonitor::UdevdRunning()
 
 bool CUdevMonitor::Start(const QString& source)
 {
+    std::lock_guard<std::mutex> lock(CUdevPortSource::LibudevMutex());
     mUdev = udev_new();
     if (!mUdev)
         return false;
@@ -60,6 +62,7 @@ void CUdevMonitor::Stop()
 {
     delete mNotifier;
     mNotifier = nullptr;
+    std::lock_guard<std::mutex> lock(CUdevPortSource::LibudevMutex());
     if (mMonitor)
         udev_monitor_unref(mMonitor);
     mMonitor = nullptr;
@@ -72,10 +75,18 @@ void CUdevMonitor::Stop()
 void CUdevMonitor::ReadEvents()
 {
     // The monitor socket does not block: drain every queued event.
-    while (struct udev_device* device = udev_monitor_receive_device(mMonitor)) {
-        const QString action = QString::fromLatin1(udev_device_get_action(device));
-        const QString sysName = QString::fromLatin1(udev_device_get_sysname(device));
-        udev_device_unref(device);
+    for (;;) {
+        QString action;
+        QString sysName;
+        {
+            std::lock_guard<std::mutex> lock(CUdevPortSource::LibudevMutex());
+            struct udev_device* device = udev_monitor_receive_device(mMonitor);
+            if (!device)
+                return;
+            action = QString::fromLatin1(udev_device_get_action(device));
+            sysName = QString::fromLatin1(udev_device_get_sysname(device));
+            udev_device_unref(device);
+        }
         emit UeventReceived(action, sysName);
         if (action == QLatin1String("add"))
             emit DeviceAdded();

@@ -15,10 +15,6 @@ struct UdevDeleter {
 
 template <typename T> using UdevPtr = std::unique_ptr<T, UdevDeleter>;
 
-// libudev keeps process-wide state (its hash seed) that it initialises without a lock: ports on
-// different threads are listed one at a time.
-std::mutex gListMutex;
-
 std::string Text(const char* value)
 {
     return value ? value : "";
@@ -26,9 +22,15 @@ std::string Text(const char* value)
 
 } // namespace
 
+std::mutex& CUdevPortSource::LibudevMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
 bool CUdevPortSource::ListTtyDevices(std::vector<UsbTtyDevice>& devices)
 {
-    std::lock_guard<std::mutex> lock(gListMutex);
+    std::lock_guard<std::mutex> lock(LibudevMutex());
     UdevPtr<udev> context(udev_new());
     if (!context)
         return false;

@@ -219,13 +219,15 @@ TEST_F(CliUpdate, AllModulesAtTheSameTime)
 // The first program's JSON events carry the time since its start.
 TEST_F(CliUpdate, SecondProgramNamesTheModuleUnderUpdateAsBusy)
 {
-    // A long verification keeps the port held while the second program looks.
-    Start({"type=ZORLINK,serial=30000021,verifyms=8000,commitms=1200,rebootms=1500"});
+    // A long verification and commit keep the port held while the second program looks four times
+    // (each look waits up to 2 s for a port held only briefly).
+    Start({"type=ZORLINK,serial=30000021,verifyms=12000,commitms=10000,rebootms=1500"});
     const QString serial = "30000021";
     const QString port = QString::fromStdString(mSim->PortPath("30000021"));
 
     QProcess update;
-    // At the update's real waits: the 8 s verification fits into its 15 polls.
+    // At the update's real waits: the 12 s verification fits into its 15 polls, the 10 s commit into
+    // its 30 polls.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("QLIX_UPDATE_TIMING_SCALE");
     update.setProcessEnvironment(environment);
