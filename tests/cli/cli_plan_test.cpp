@@ -21,21 +21,6 @@ const std::string kZorLink = "50000001"; // one LAN
 const std::string kZarn = "50000002";    // control and media LAN
 const std::string kVark = "50000003";    // one LAN
 
-// Requests that write to a module (parameter and name writes, the update's transfer request).
-size_t WriteCount(const SimFixture& sim)
-{
-    const auto lines = sim.TranscriptLines();
-    return size_t(std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
-        if (line.find("\"event\":\"request\"") == std::string::npos)
-            return false;
-        for (const char* type : {"PSID", "PSNM", "PSST", "PS32", "EDTM"}) {
-            if (line.find(std::string("\"type\":\"") + type + "\"") != std::string::npos)
-                return true;
-        }
-        return false;
-    }));
-}
-
 // The module's record in an apply document.
 QJsonObject RecordOf(const QJsonObject& document, const std::string& serial)
 {
@@ -105,10 +90,10 @@ TEST_F(CliPlan, ApplyingTheExportedPlanSendsNoWrite)
         ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
         EXPECT_EQ(exported.Document()["modules"].toArray().size(), 3);
 
-        const size_t writesBefore = WriteCount(*mSim);
+        const size_t writesBefore = mSim->CountWriteRequests();
         const CliRun applied = RunCli({"--json", "apply", path});
         ASSERT_EQ(applied.exitCode, 0) << applied.out.toStdString() << applied.err.toStdString();
-        EXPECT_EQ(WriteCount(*mSim), writesBefore);
+        EXPECT_EQ(mSim->CountWriteRequests(), writesBefore);
         for (const std::string& serial : {kZorLink, kZarn, kVark})
             EXPECT_EQ(RecordOf(applied.Document(), serial)["status"].toString(), "unchanged") << serial;
     }
@@ -136,14 +121,14 @@ TEST_F(CliPlan, AnUnchangedLongNameIsAccepted)
     const CliRun applied = RunCli({"--json", "apply", path});
     ASSERT_EQ(applied.exitCode, 0) << applied.err.toStdString();
     EXPECT_EQ(RecordOf(applied.Document(), kZarn)["status"].toString(), "unchanged");
-    EXPECT_EQ(WriteCount(*mSim), 0u);
+    EXPECT_EQ(mSim->CountWriteRequests(), 0u);
 
     const QString other =
         Write("other.csv", QByteArray("serial,name\n") + kZarn.c_str() + "," + QByteArray(70, 'M') + "\n");
     const CliRun refused = RunCli({"apply", other});
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_TRUE(refused.err.contains("70 characters, at most 63")) << refused.err.toStdString();
-    EXPECT_EQ(WriteCount(*mSim), 0u);
+    EXPECT_EQ(mSim->CountWriteRequests(), 0u);
     EXPECT_EQ(mSim->GetParam(kZarn, "name"), longName);
 }
 
@@ -182,10 +167,10 @@ TEST_F(CliPlan, PlanReachesEachModuleAndASecondApplyChangesNothing)
     EXPECT_EQ(Param(kVark, "address"), Param(kVark, "dhcpaddress"));
     EXPECT_EQ(RecordOf(document, kVark)["status"].toString(), "changed");
 
-    const size_t writes = WriteCount(*mSim);
+    const size_t writes = mSim->CountWriteRequests();
     const CliRun again = RunCli({"--json", "apply", plan});
     ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
-    EXPECT_EQ(WriteCount(*mSim), writes);
+    EXPECT_EQ(mSim->CountWriteRequests(), writes);
     for (const std::string& serial : {kZorLink, kZarn, kVark})
         EXPECT_EQ(RecordOf(again.Document(), serial)["status"].toString(), "unchanged") << serial;
 }
@@ -199,7 +184,7 @@ TEST_F(CliPlan, DryRunShowsDifferencesAndWritesNothing)
     ])");
     const CliRun run = RunCli({"--json", "apply", plan, "--dry-run"});
     EXPECT_EQ(run.exitCode, 3) << run.err.toStdString();
-    EXPECT_EQ(WriteCount(*mSim), 0u);
+    EXPECT_EQ(mSim->CountWriteRequests(), 0u);
     EXPECT_EQ(Param(kZorLink, "name"), "Desk");
     EXPECT_EQ(Param(kZarn, "mediamode"), "2");
 
@@ -219,7 +204,7 @@ TEST_F(CliPlan, DryRunShowsDifferencesAndWritesNothing)
     const CliRun text = RunCli({"apply", plan, "--dry-run"});
     EXPECT_TRUE(text.out.contains("  control_address: 192.168.7.11 -> 192.168.7.99")) << text.out.toStdString();
     EXPECT_TRUE(text.out.contains("50000009\tnot attached")) << text.out.toStdString();
-    EXPECT_EQ(WriteCount(*mSim), 0u);
+    EXPECT_EQ(mSim->CountWriteRequests(), 0u);
 }
 
 // Every way a plan is refused: exit 2, the reason on standard error and in the document, and not
@@ -265,7 +250,7 @@ TEST_F(CliPlan, BadPlansExitTwoAndSendNothing)
         EXPECT_EQ(run.exitCode, 2) << run.out.toStdString();
         EXPECT_TRUE(run.err.contains(c.error)) << run.err.toStdString();
         EXPECT_TRUE(Strings(run.Document()["errors"]).join('\n').contains(c.error)) << run.out.toStdString();
-        EXPECT_EQ(WriteCount(*mSim), 0u);
+        EXPECT_EQ(mSim->CountWriteRequests(), 0u);
     }
     // A gateway outside its subnet is only a warning.
     const CliRun warned =

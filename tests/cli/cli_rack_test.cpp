@@ -78,20 +78,6 @@ size_t RequestsTo(const SimFixture& sim, const std::string& portName)
     }));
 }
 
-size_t Writes(const SimFixture& sim)
-{
-    const auto lines = sim.TranscriptLines();
-    return size_t(std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
-        if (line.find("\"event\":\"request\"") == std::string::npos)
-            return false;
-        for (const char* type : {"PSID", "PSNM", "PSST", "PS32", "EDTM"}) {
-            if (line.find(std::string("\"type\":\"") + type + "\"") != std::string::npos)
-                return true;
-        }
-        return false;
-    }));
-}
-
 QString WritePlan(const QTemporaryDir& dir, const QByteArray& text)
 {
     const QString path = dir.filePath("rack.csv");
@@ -174,11 +160,11 @@ TEST_F(CliRackTwins, ASerialAttachedTwiceIsMarkedAndRefusedWithBothPortsNamed)
     };
     for (const QStringList& args : refused) {
         SCOPED_TRACE(args.join(' ').toStdString());
-        const size_t writes = Writes(*sSim);
+        const size_t writes = sSim->CountWriteRequests();
         const CliRun run = RunCli(args);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_TRUE(run.err.contains(first) && run.err.contains(second)) << run.err.toStdString();
-        EXPECT_EQ(Writes(*sSim), writes);
+        EXPECT_EQ(sSim->CountWriteRequests(), writes);
     }
     EXPECT_EQ(sSim->GetParam(kTwin, "name"), "First");
     EXPECT_EQ(sSim->GetParam(kTwinPort2, "name"), "Second");

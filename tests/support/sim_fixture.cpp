@@ -1,5 +1,6 @@
 #include "sim_fixture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -265,6 +266,16 @@ int SimFixture::CountAllWrites(const std::string& serial, size_t from) const
     for (size_t i = from; i < lines.size(); ++i)
         count += IsWriteRequest(lines[i], serial);
     return count;
+}
+
+size_t SimFixture::CountWriteRequests() const
+{
+    const std::vector<std::string> lines = TranscriptLines();
+    return size_t(std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+        if (line.find("\"event\":\"request\"") == std::string::npos)
+            return false;
+        return line.find("\"type\":\"PS") != std::string::npos || line.find("\"type\":\"EDTM\"") != std::string::npos;
+    }));
 }
 
 std::string SimFixture::WaitForTranscript(const std::vector<std::string>& fragments, int timeoutMs) const

@@ -61,6 +61,9 @@ public:
     int CountWrites(const std::string& serial, unsigned id, unsigned value, size_t from = 0) const;
     // How many write requests of any parameter it received from transcript line `from` on.
     int CountAllWrites(const std::string& serial, size_t from = 0) const;
+    // How many requests that write to any module (parameter and name writes, the start of an
+    // upload) the simulator received in all.
+    size_t CountWriteRequests() const;
     // Waits until some transcript line contains every one of the given fragments; returns it.
     std::string WaitForTranscript(const std::vector<std::string>& fragments, int timeoutMs = 5000) const;
     // The content of a received file (<serial>-<name> in UploadDir()) once it has reached `size` bytes:
