@@ -41,7 +41,7 @@ fi
 build_and_test asan -DCMAKE_BUILD_TYPE=Debug -DQLIX_SANITIZE=address -DQLIX_BUILD_BENCH=OFF
 build_and_test tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQLIX_SANITIZE=thread -DQLIX_BUILD_BENCH=OFF
 
-echo "=== fuzz: build with clang and run each target for 60 s"
+echo "=== fuzz: build with clang and run each target for 60 s, $jobs at a time"
 fuzzdir="$root/build/fuzz"
 cmake -S "$root" -B "$fuzzdir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -49,15 +49,19 @@ cmake -S "$root" -B "$fuzzdir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 # Only the fuzz targets (and what they need) are built here.
 mapfile -t fuzz_targets < <(cmake --build "$fuzzdir" --target help | sed -n 's/^\(fuzz_[A-Za-z0-9_]*\):.*/\1/p' | sort -u)
 cmake --build "$fuzzdir" -j "$jobs" --target "${fuzz_targets[@]}"
-fuzz_ok=1
-for target in "$fuzzdir"/fuzz/*/fuzz_*; do
-  [ -x "$target" ] || continue
-  echo "--- $(basename "$target")"
-  if ! "$target" -max_total_time=60 -print_final_stats=0 >"$target.log" 2>&1; then
-    tail -n 40 "$target.log"
-    fuzz_ok=0
+run_fuzz_target() {
+  if "$1" -max_total_time=60 -print_final_stats=0 >"$1.log" 2>&1; then
+    echo "--- $(basename "$1"): passed"
+    return 0
   fi
-done
+  echo "--- $(basename "$1"): FAILED"
+  tail -n 40 "$1.log"
+  return 1
+}
+export -f run_fuzz_target
+fuzz_ok=1
+find "$fuzzdir/fuzz" -mindepth 2 -maxdepth 2 -type f -name 'fuzz_*' -executable -print0 | sort -z |
+  xargs -0 -r -n 1 -P "$jobs" bash -c 'run_fuzz_target "$0"' || fuzz_ok=0
 if [ $fuzz_ok -eq 1 ]; then summary+=("fuzz: passed"); else summary+=("fuzz: FAILED"); failed+=(fuzz); fi
 
 printf '%s\n' "${summary[@]}"

@@ -217,12 +217,21 @@ void UsbBench::OnIoctlThread(const std::function<void()>& work)
     struct Call {
         const std::function<void()>* work;
         std::promise<void> done;
-    } call{&work, {}};
+        std::mutex handoff;
+    } call{&work, {}, {}};
     auto future = call.done.get_future();
+    // GLib's queue lock, which orders this thread's writes before the call, is invisible to
+    // ThreadSanitizer; the empty lock pair here and in the call makes that order visible.
+    {
+        std::lock_guard<std::mutex> published(call.handoff);
+    }
     g_main_context_invoke(
         mIoctlContext,
         [](gpointer data) -> gboolean {
             auto* c = static_cast<Call*>(data);
+            {
+                std::lock_guard<std::mutex> seen(c->handoff);
+            }
             (*c->work)();
             c->done.set_value();
             return G_SOURCE_REMOVE;
