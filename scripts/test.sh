@@ -22,7 +22,9 @@ build_and_test() {
   cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   echo "=== $name: test"
-  if (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 900); then
+  # Most tests wait on modules and timers far more than they compute (a two-minute window test uses
+  # a few seconds of processor time), so three run per core.
+  if (cd "$dir" && ctest --output-on-failure -j "$((jobs * 3))" --timeout 900); then
     summary+=("$name: passed")
   else
     summary+=("$name: FAILED")

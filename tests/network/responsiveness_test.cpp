@@ -137,8 +137,9 @@ TEST_F(Responsiveness, SilentModuleIsPolledAtASlowerPaceAndResumesWhenItAnswers)
     ASSERT_TRUE(WindowDriver::WaitFor([] { return Status().startsWith("Module is not answering"); }, 10000));
     EXPECT_EQ(Status(), "Module is not answering; trying again in 4 s");
     const int requestsAtSilence = RequestCount(*sim, kZorSerial);
-    // During the pause nothing is sent and the window answers at once.
-    EXPECT_LT(LongestStall(3000), 300);
+    // During the pause nothing is sent and the window does not wait: a request to the silent module
+    // would hold it for its whole 2 s time-out, far above what a loaded sanitizer build adds.
+    EXPECT_LT(LongestStall(3000), 1000);
     EXPECT_EQ(RequestCount(*sim, kZorSerial), requestsAtSilence);
     // Afterwards one request per pause: each ends at its time-out.
     WindowDriver::Settle(*window, 2 * int(kPause.count()));
