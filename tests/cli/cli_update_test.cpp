@@ -5,7 +5,6 @@
 #include "sim_fixture.h"
 #include "ylos_image.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMap>
@@ -27,13 +26,8 @@ QString WriteImage(const QTemporaryDir& dir, const std::string& version)
     std::mt19937 random(11);
     for (uint8_t& byte : payload)
         byte = uint8_t(random());
-    const std::vector<uint8_t> image = MakeYlosImage(version, payload);
     const QString path = dir.filePath(QString::fromStdString("fw-" + version + ".ylos"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write(reinterpret_cast<const char*>(image.data()), qint64(image.size()));
-    return path;
+    return WriteYlosImage(path.toStdString(), version, payload) ? path : QString();
 }
 
 class CliUpdate : public ::testing::Test
