@@ -213,11 +213,15 @@ private:
 
 bool StallBench::Start()
 {
-    if (!mSim.Unplug(kVark.serial))
+    if (!mSim.Unplug(kVark.serial)) {
+        std::fprintf(stderr, "module %s could not be unplugged before the start\n", kVark.serial);
         return false;
+    }
     mWindow = std::make_unique<MainWindow>();
-    if (!WindowDriver::WaitShown(*mWindow) || !WindowDriver::WaitIdle(*mWindow))
+    if (!WindowDriver::WaitShown(*mWindow) || !WindowDriver::WaitIdle(*mWindow)) {
+        std::fprintf(stderr, "the window did not start\n");
         return false;
+    }
     // The shortcuts (F5, Ctrl+D, the menu's Alt+F) act in the active window only.
     mWindow->activateWindow();
     if (!QTest::qWaitForWindowActive(mWindow.get())) {
@@ -304,9 +308,11 @@ bool StallBench::Choose(const Module& module)
         StepTo(mWindow->GlobalDeviceComboBox(), EntryOf(module));
     }
     const bool shown = RunUntil([&] { return Connected(module); }, 10000);
-    if (!shown)
+    if (!shown) {
+        mFailed = true;
         std::fprintf(stderr, "module %s could not be chosen; status line: %s\n", module.serial,
                      qUtf8Printable(Status()));
+    }
     Settle();
     return shown;
 }
@@ -550,7 +556,12 @@ void StallBench::FullUpdate()
 {
     Situation update("full update, one-LAN module");
     const QString image = WriteImage(mFiles);
-    if (image.isEmpty() || !Choose(kZor))
+    if (image.isEmpty()) {
+        mFailed = true;
+        std::fprintf(stderr, "the firmware image could not be written\n");
+        return;
+    }
+    if (!Choose(kZor))
         return;
     ShowTabOf(Page().updatePushButton);
     QElapsedTimer clock;
