@@ -63,6 +63,9 @@ const std::map<std::string, uint32_t>& Aliases()
         {"webauth", kWebAuth},
         {"password", kWebPassword},
         {"updatestate", kUpdateState},
+        {"commitrequest", kCommitRequest},
+        {"reboot", kReboot},
+        {"factoryrevert", kFactoryRevert},
         {"verifystate", kVerifyState},
         {"commitstate", kCommitState},
         {"commitprogress", kCommitProgress},
@@ -98,6 +101,18 @@ const std::map<std::string, uint32_t>& Aliases()
     };
     return aliases;
 }
+
+} // namespace
+
+std::string SimParamName(uint32_t id)
+{
+    for (const auto& [name, aliasId] : Aliases())
+        if (aliasId == id)
+            return name;
+    return {};
+}
+
+namespace {
 
 bool ResolveId(const std::string& text, uint32_t* id)
 {

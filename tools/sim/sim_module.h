@@ -38,6 +38,9 @@ constexpr uint32_t kVarkBusy1 = 0x7D011E0A;
 constexpr uint32_t kVarkBusy2 = 0x7D011F0A;
 } // namespace SimParam
 
+// The name by which control commands know a parameter ("" when it has none).
+std::string SimParamName(uint32_t id);
+
 // Identifiers of one network interface.
 struct SimLanIds {
     uint32_t mode, staticAddress, staticMask, staticGateway, address, mask, gateway, mac, dhcpAddress, applyCount, upnp,
