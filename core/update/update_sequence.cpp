@@ -1,6 +1,5 @@
 #include "update_sequence.h"
 
-#include "app_if.h"
 #include "cmd_engine.h"
 #include "log_categories.h"
 #include "module_states.h"
@@ -561,8 +560,8 @@ void CUpdateSequence::DisconnectModule()
 {
     // The port is shared with whoever finds the module again: close it under the engine's lock.
     auto lock = mEngine->LockTransactions();
-    if (CAppIF* appIF = mEngine->GetAppIF())
-        appIF->NotifyDisconnection();
+    if (CConnectionEventsIF* events = mEngine->GetConnectionEvents())
+        events->NotifyDisconnection();
     if (CSerialIF* serial = mEngine->GetSerialIF())
         serial->Close();
     mEngine->ClearConnected();
@@ -686,10 +685,10 @@ void CUpdateSequence::RunCleanup()
     ReportOutcome(outcome);
     // Writing the same version again is legitimate, but the user is told so.
     if (succeeded && FirmwareChanged() == false)
-        mListener->UpdateStatusMessage(Tr(kCleanup, "Update succeeded, but the firmware version of the %1 %2 "
-                                                    "did not change: %3 before the update, %4 after it")
-                                           .arg(DisplayName(), GetModuleSerialNumber(), FirmwareBefore(),
-                                                FirmwareAfter()));
+        mListener->UpdateStatusMessage(
+            Tr(kCleanup, "Update succeeded, but the firmware version of the %1 %2 "
+                         "did not change: %3 before the update, %4 after it")
+                .arg(DisplayName(), GetModuleSerialNumber(), FirmwareBefore(), FirmwareAfter()));
 
     mSucceeded.store(succeeded);
     mUpdating.store(false);
