@@ -107,6 +107,7 @@ add_library(qlix_app_lib STATIC
   ${QLIX_APP_DIR}/network_status.cpp
   ${QLIX_APP_DIR}/page_refresh.cpp
   ${QLIX_APP_DIR}/page_slots.cpp
+  ${QLIX_APP_DIR}/qint_list.h
   ${QLIX_APP_DIR}/qlix_about.cpp ${QLIX_APP_DIR}/qlix_about.h
   ${QLIX_APP_DIR}/reconnect_thread.cpp ${QLIX_APP_DIR}/reconnect_thread.h
   ${QLIX_APP_DIR}/settings_file.cpp
