@@ -1,10 +1,10 @@
 #include "update_sequence.h"
 
 #include "cmd_engine.h"
+#include "link_port.h"
 #include "log_categories.h"
 #include "module_states.h"
 #include "module_type.h"
-#include "serial_if.h"
 #include "update_listener_if.h"
 
 #include <QCoreApplication>
@@ -558,13 +558,10 @@ bool CUpdateSequence::WaitForCommitted()
 
 void CUpdateSequence::DisconnectModule()
 {
-    // The port is shared with whoever finds the module again: close it under the engine's lock.
+    // The port is shared with whoever finds the module again: the link closes it under the
+    // engine's lock, held here until the serial number is cleared too.
     auto lock = mEngine->LockTransactions();
-    if (CConnectionEventsIF* events = mEngine->GetConnectionEvents())
-        events->NotifyDisconnection();
-    if (CSerialIF* serial = mEngine->GetSerialIF())
-        serial->Close();
-    mEngine->ClearConnected();
+    CLinkPort(mEngine).Disconnect();
     ClearUpdateSerialNumber();
 }
 
@@ -791,8 +788,7 @@ void CUpdateSequence::NoteCause(bool connected)
         return;
     // The module no longer answers during the phase. One pulled out hangs up its port, which the
     // first failed read or write closes; one that merely stopped answering leaves the port open.
-    CSerialIF* serial = mEngine->GetSerialIF();
-    mStoppedAnswering.store(serial && serial->IsOpen());
+    mStoppedAnswering.store(CLinkPort(mEngine).IsOpen());
     mDisconnectedPhase.store(phase);
 }
 
