@@ -3,6 +3,7 @@
 #include "cmd_engine.h"
 #include "link_port.h"
 #include "log_categories.h"
+#include "module_link.h"
 #include "module_states.h"
 #include "module_type.h"
 #include "update_listener_if.h"
@@ -732,23 +733,7 @@ bool CUpdateSequence::ApplyDeferredReset(const QString& serialNumber)
 
 bool CUpdateSequence::PutBackPending(CCmdEngine* engine, const CPendingResets& pending, const QString& serialNumber)
 {
-    const std::optional<CPendingResets::Entry> entry = pending.Find(serialNumber);
-    if (!entry)
-        return false;
-    unsigned lock = 0;
-    unsigned state = 0;
-    if (engine->GetUploadLock(lock) != 0 || engine->GetUpdateState(state) != 0)
-        return false;
-    // Put back only what this host left: a lock released meanwhile (by the module's reboot or by
-    // hand) needs nothing, and an update state this host never wrote is another host's update.
-    const bool ours = lock == 1 && state < 32 && (entry->states & (1u << state)) != 0;
-    if (ours && (engine->SetUpdateState(eUpdateStateAborted) != 0 || engine->SetUploadLock(0) != 0)) {
-        // Kept for the next connection, with the state just written counted as this host's.
-        pending.Record({serialNumber, entry->states | 1u << eUpdateStateAborted, entry->time});
-        return false;
-    }
-    pending.Remove(serialNumber);
-    return ours;
+    return CModuleLink::PutBackPending(engine, pending, serialNumber);
 }
 
 bool CUpdateSequence::AwaitReturnAndPutBack()
