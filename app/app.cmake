@@ -81,6 +81,15 @@ qt_add_resources(qlix_app_forms qlix_images
   FILES ${QLIX_IMAGE_FILES})
 
 # ---------------------------------------------------------------------------------------------
+# qlix_window_handoff: the window's thread plumbing for ThreadSanitizer (queued calls into the
+# window's thread), apart so that the sanitizer canary uses the same code.
+add_library(qlix_window_handoff STATIC ${QLIX_APP_DIR}/queued_call_handoff.cpp ${QLIX_APP_DIR}/queued_call_handoff.h)
+set_target_properties(qlix_window_handoff PROPERTIES AUTOMOC ON POSITION_INDEPENDENT_CODE ON)
+target_include_directories(qlix_window_handoff PUBLIC ${QLIX_APP_DIR})
+target_link_libraries(qlix_window_handoff PUBLIC qlix_core Qt6::Core)
+qlix_warnings(qlix_window_handoff)
+
+# ---------------------------------------------------------------------------------------------
 # The application library: everything of the window but main.cpp; the forms are found by AUTOUIC
 # in app/forms.
 add_library(qlix_app_lib STATIC
@@ -98,6 +107,7 @@ add_library(qlix_app_lib STATIC
   ${QLIX_APP_DIR}/network_status.cpp
   ${QLIX_APP_DIR}/page_refresh.cpp
   ${QLIX_APP_DIR}/page_slots.cpp
+  ${QLIX_APP_DIR}/qint_list.h
   ${QLIX_APP_DIR}/qlix_about.cpp ${QLIX_APP_DIR}/qlix_about.h
   ${QLIX_APP_DIR}/reconnect_thread.cpp ${QLIX_APP_DIR}/reconnect_thread.h
   ${QLIX_APP_DIR}/settings_file.cpp
@@ -116,7 +126,7 @@ set_target_properties(qlix_app_lib PROPERTIES
   POSITION_INDEPENDENT_CODE ON)
 # The generated ui_*.h headers stay inside the library: its headers only forward-declare the forms.
 target_include_directories(qlix_app_lib PUBLIC ${QLIX_APP_DIR})
-target_link_libraries(qlix_app_lib PUBLIC qlix_app_forms Qt6::Widgets Qt6::Network qlix_core qlix_platform)
+target_link_libraries(qlix_app_lib PUBLIC qlix_app_forms Qt6::Widgets Qt6::Network qlix_core qlix_platform qlix_window_handoff)
 qlix_warnings(qlix_app_lib)
 # The Help menu falls back on the manuals the package installs.
 target_compile_definitions(qlix_app_lib PRIVATE

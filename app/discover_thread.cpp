@@ -2,8 +2,8 @@
 
 #include "cmd_engine.h"
 #include "discovery_scan.h"
+#include "link_port.h"
 #include "queued_call_handoff.h"
-#include "serial_if.h"
 #include "thread_handoff.h"
 
 DiscoverThread::DiscoverThread(QObject* parent) : QThread(parent)
@@ -21,7 +21,7 @@ void DiscoverThread::run()
     emit PostAppStatusMessage(result.statusMessage);
     QStringList busyPaths;
     for (int index : result.busyIndexList)
-        busyPaths << QString::fromStdString(mEngine->GetSerialIF()->GetPortPath(index));
+        busyPaths << CLinkPort(mEngine).PortPath(index);
     emit PostBusyPortList(result.busyIndexList, busyPaths);
     // Blocking: returns after the main window has handled the lists (it may set the flag).
     emit PostDeviceAddedList(result.deviceNameList, result.deviceIndexList, result.serialIDList);

@@ -4,9 +4,9 @@
 #include "main_window.h"
 
 #include "confirm_box.h"
+#include "link_port.h"
 #include "log_categories.h"
 #include "module_type.h"
-#include "serial_if.h"
 #include "update_sequence.h"
 
 #include <QComboBox>
@@ -162,7 +162,7 @@ void MainWindow::UpdatePushButtonChanged()
     mUserPickDuringWait = false;
     for (qsizetype i = 0; i < mListedPorts.size(); ++i) {
         if (mListedSerials[i] != mLastConnectedSerialNumber)
-            mOtherModulePorts.append(QString::fromStdString(mCmdEngine->GetSerialIF()->GetPortPath(mListedPorts[i])));
+            mOtherModulePorts.append(CLinkPort(mCmdEngine).PortPath(mListedPorts[i]));
     }
     mUpdateHistory.Start(mCmdEngine, mUpdateSequence->GetUpdateSerialNumber());
     ClearUpdateOutcome();

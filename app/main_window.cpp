@@ -2,12 +2,12 @@
 
 #include "app_if.h"
 #include "confirm_box.h"
+#include "link_port.h"
 #include "linux_if.h"
 #include "log_categories.h"
 #include "qlix.h"
 #include "qlix_ip.h"
 #include "queued_call_handoff.h"
-#include "serial_if.h"
 #include "ylo_combo_box.h"
 
 #include "ui_main_window_ui.h"
@@ -488,7 +488,7 @@ QStringList MainWindow::ListedPortsOf(const QString& serialNumber) const
     QStringList ports;
     for (qsizetype i = 0; i < mListedSerials.size(); ++i) {
         if (mListedSerials[i] == serialNumber)
-            ports.append(QString::fromStdString(mCmdEngine->GetSerialIF()->GetPortPath(mListedPorts[i])));
+            ports.append(CLinkPort(mCmdEngine).PortPath(mListedPorts[i]));
     }
     return ports;
 }
@@ -518,9 +518,7 @@ void MainWindow::DisconnectModule()
     ++mConnectionCount;
     // An update worker may close the port too: port changes go under the engine's lock.
     auto lock = mCmdEngine->LockTransactions();
-    mAppIF->NotifyDisconnection();
-    mCmdEngine->GetSerialIF()->Close();
-    mCmdEngine->ClearConnected();
+    CLinkPort(mCmdEngine).Disconnect();
     if (mUpdateSequence)
         mUpdateSequence->ClearUpdateSerialNumber();
 }
@@ -543,13 +541,9 @@ void MainWindow::ConnectToModule(int port)
 {
     if (!mCmdEngine)
         return;
-    CSerialIF* serial = mCmdEngine->GetSerialIF();
-    {
-        auto lock = mCmdEngine->LockTransactions();
-        serial->Open(port);
-    }
+    CLinkPort link(mCmdEngine);
     QString text;
-    if (!serial->IsOpen()) {
+    if (!link.Open(port)) {
         text = tr("No Device");
     } else {
         const int result = mCmdEngine->Connect();
@@ -558,8 +552,7 @@ void MainWindow::ConnectToModule(int port)
         } else if (result < 0 || result > 6) {
             text = tr("Unknown connection error");
         } else {
-            auto lock = mCmdEngine->LockTransactions();
-            serial->Close();
+            link.Close();
             text = tr("Connection to module failed: (") + ConnectionResultText(result) + ")";
         }
     }

@@ -2,7 +2,7 @@
 // a rescan, and the naming of the connected module in messages and confirmations.
 #include "main_window.h"
 
-#include "serial_if.h"
+#include "link_port.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -64,9 +64,9 @@ void MainWindow::CheckBusyPorts()
 {
     if (mBusyPorts.isEmpty() || !mCmdEngine || mDiscoverThread.isRunning() || UpdateBusy())
         return;
-    CSerialIF* serial = mCmdEngine->GetSerialIF();
+    const CLinkPort link(mCmdEngine);
     for (int index : mBusyPorts) {
-        if (!serial->IsPortInUse(index)) {
+        if (!link.IsPortInUse(index)) {
             mBusyPortTimer->stop();
             DiscoverModule(false);
             return;

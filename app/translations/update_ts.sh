@@ -13,14 +13,14 @@ trap 'rm -rf "$scratch"' EXIT
 # Tr("text") in the discovery scan speaks for the DiscoverThread context; Tr(kName, "text") and
 # Message(kName, "text") (which translates at run time) in the update sequence for the context
 # kName stands for.
-sed -E 's/\bTr\("/QT_TRANSLATE_NOOP("DiscoverThread", "/g' "$root/core/src/discovery_scan.cpp" \
+sed -E 's/\bTr\("/QT_TRANSLATE_NOOP("DiscoverThread", "/g' "$root/core/discovery/discovery_scan.cpp" \
     >"$scratch/discovery_scan.cpp"
 # The settings file check's Tr("text") speaks for the SettingsFileCheck context.
-sed -E 's/\bTr\("/QT_TRANSLATE_NOOP("SettingsFileCheck", "/g' "$root/core/src/settings_file_check.cpp" \
+sed -E 's/\bTr\("/QT_TRANSLATE_NOOP("SettingsFileCheck", "/g' "$root/core/provisioning/settings_file_check.cpp" \
     >"$scratch/settings_file_check.cpp"
 contexts=$(sed -nE 's/^constexpr const char\* (k[A-Za-z]+) = "([A-Za-z]+)";/\1 \2/p' \
-    "$root/core/src/update_sequence.cpp")
-cp "$root/core/src/update_sequence.cpp" "$scratch/update_sequence.cpp"
+    "$root/core/update/update_sequence.cpp")
+cp "$root/core/update/update_sequence.cpp" "$scratch/update_sequence.cpp"
 while read -r name context; do
     [ -n "$name" ] || continue
     sed -i -E -e "s/\bTr\($name, /QT_TRANSLATE_NOOP(\"$context\", /g" \

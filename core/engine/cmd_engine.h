@@ -1,6 +1,7 @@
 #pragma once
 
 #include "comm_protocol.h"
+#include "connection_events_if.h"
 #include "module_states.h"
 #include "module_type.h"
 #include "progress_if.h"
@@ -15,7 +16,6 @@
 #include <string>
 
 class CSerialIF;
-class CAppIF;
 class CErrorReportIF;
 
 // The one object through which the rest of the system talks to the connected module.
@@ -47,11 +47,13 @@ public:
     // Module type id -> the name the module reports in its identity response (the ModuleType table).
     static const QMap<int, QString> sModuleNameMap;
 
-    CCmdEngine(CSerialIF* serial, CErrorReportIF* errorReport, CAppIF* appIF, int moduleId, QObject* parent = nullptr);
+    // events (may be null) hears of the module's connection; it outlives the engine.
+    CCmdEngine(CSerialIF* serial, CErrorReportIF* errorReport, CConnectionEventsIF* events, int moduleId,
+               QObject* parent = nullptr);
     ~CCmdEngine() override;
 
     CSerialIF* GetSerialIF() const { return mSerial; }
-    CAppIF* GetAppIF() const { return mAppIF; }
+    CConnectionEventsIF* GetConnectionEvents() const { return mEvents; }
     CErrorReportIF* GetErrorReport() const { return mErrorReport; }
     int GetModuleId() const { return mModuleId.load(); }
     bool IsConnected() const { return mConnected.load(); }
@@ -167,7 +169,7 @@ private:
 
     CSerialIF* mSerial;
     CErrorReportIF* mErrorReport;
-    CAppIF* mAppIF;
+    CConnectionEventsIF* mEvents;
     CCommProtocol mProtocol;
     std::atomic<int> mModuleId;
     std::atomic<bool> mConnected{false};

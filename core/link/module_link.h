@@ -9,6 +9,7 @@
 
 class CCmdEngine;
 class CErrorReportIF;
+class CPendingResets;
 class CSerialIF;
 
 // One command engine with its own serial port: finds the attached modules the way the window's
@@ -83,6 +84,10 @@ public:
     // The entries of found whose module reports this serial number (more than one: a conflict).
     static QList<Found> PortsCarrying(const QList<Found>& found, const QString& serialNumber);
     static QStringList Paths(const QList<Found>& ports);
+    // For a module just connected through engine, with no update of this program running: puts back
+    // what a pending entry records when the module still holds this host's update (update state 8,
+    // upload lock 0), and drops the entry once done or once nothing is left to do. True when written.
+    static bool PutBackPending(CCmdEngine* engine, const CPendingResets& pending, const QString& serialNumber);
     // Closes the port; the engine is no longer connected.
     void Disconnect();
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "qint_list.h"
-
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +8,9 @@
 
 class CCmdEngine;
 class CSerialIF;
+
+// A list of port indexes. The window registers it for its queued signals (qint_list.h).
+using QIntList = QList<int>;
 
 // One scan of the attached modules: enumerate the ports, let them settle, greet each port and read
 // the system name and serial number of every module that answers.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "module_states.h"
 #include "pending_resets.h"
 #include "update_progress.h"
 #include "update_timing.h"
@@ -26,19 +27,6 @@ enum eUpdateResult_t : int {
     eUpdateReconnectFailed = 7,
     eUpdateNotConnected = 8,
     eUpdateAborted = 9,
-};
-
-// Values written to the module's update state register.
-enum eUpdateState_t : int {
-    eUpdateStateReset = 0,
-    eUpdateStateLocked = 1,
-    eUpdateStateTransferred = 2,
-    eUpdateStateVerifying = 3,
-    eUpdateStateVerified = 4,
-    eUpdateStateCommitting = 5,
-    eUpdateStateCommitted = 6,
-    eUpdateStateRebooting = 7,
-    eUpdateStateAborted = 8,
 };
 
 // One firmware update of the module connected through the engine, from the checks before the
@@ -94,8 +82,7 @@ public:
     // when it wrote. Nothing happens while an update runs.
     bool ApplyDeferredReset(const QString& serialNumber);
     // The same for any program that has just connected a module through engine, with no update of
-    // its own running: puts back what a pending entry records when the module still holds this
-    // host's update, and drops the entry once done or once nothing is left to do. True when written.
+    // its own running (CModuleLink::PutBackPending).
     static bool PutBackPending(CCmdEngine* engine, const CPendingResets& pending, const QString& serialNumber);
     // Whether the put-back of this module is still pending (for any program of this host).
     bool IsResetPending(const QString& serialNumber) const;

@@ -1,5 +1,18 @@
 #pragma once
 
+// Values written to the module's update state register.
+enum eUpdateState_t : int {
+    eUpdateStateReset = 0,
+    eUpdateStateLocked = 1,
+    eUpdateStateTransferred = 2,
+    eUpdateStateVerifying = 3,
+    eUpdateStateVerified = 4,
+    eUpdateStateCommitting = 5,
+    eUpdateStateCommitted = 6,
+    eUpdateStateRebooting = 7,
+    eUpdateStateAborted = 8,
+};
+
 // Values of the module's verification state (parameter 520) and commit state (parameter 522) as
 // the update sequence reads them. Other values carry no meaning for this program.
 namespace ModuleState {

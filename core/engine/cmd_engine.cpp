@@ -1,6 +1,5 @@
 #include "cmd_engine.h"
 
-#include "app_if.h"
 #include "log_categories.h"
 #include "param_ids.h"
 #include "serial_if.h"
@@ -50,14 +49,15 @@ std::string CutAtNul(const std::string& bytes)
 
 const QMap<int, QString> CCmdEngine::sModuleNameMap = BuildModuleNameMap();
 
-CCmdEngine::CCmdEngine(CSerialIF* serial, CErrorReportIF* errorReport, CAppIF* appIF, int moduleId, QObject* parent)
-    : QObject(parent), mSerial(serial), mErrorReport(errorReport), mAppIF(appIF),
+CCmdEngine::CCmdEngine(CSerialIF* serial, CErrorReportIF* errorReport, CConnectionEventsIF* events, int moduleId,
+                       QObject* parent)
+    : QObject(parent), mSerial(serial), mErrorReport(errorReport), mEvents(events),
       mProtocol(serial, static_cast<CProgressIF*>(this), nullptr), mModuleId(moduleId)
 {
     qRegisterMetaType<CCmdEngine::eNetIf_t>("CCmdEngine::eNetIf_t");
     connect(&mProtocol, &CCommProtocol::CommandProtocol, this, &CCmdEngine::DebugCommandProtocol);
-    if (mAppIF)
-        mAppIF->EmitChangeModuleType();
+    if (mEvents)
+        mEvents->EmitChangeModuleType();
 }
 
 CCmdEngine::~CCmdEngine()
@@ -131,10 +131,10 @@ int CCmdEngine::Connect()
 
 void CCmdEngine::EmitConnectionSignals()
 {
-    if (!mAppIF)
+    if (!mEvents)
         return;
-    mAppIF->EmitChangeModuleType();
-    mAppIF->EmitNewConnection();
+    mEvents->EmitChangeModuleType();
+    mEvents->EmitNewConnection();
 }
 
 QString CCmdEngine::ReportedModuleName() const

@@ -3,9 +3,9 @@
 #include "cmd_engine.h"
 #include "discovery_scan.h"
 #include "error_report_if.h"
+#include "module_states.h"
 #include "pending_resets.h"
 #include "serial_if.h"
-#include "update_sequence.h"
 
 #include <QFileInfo>
 
@@ -110,7 +110,7 @@ void CModuleLink::PutBackPendingReset()
         return;
     QString serialNumber;
     if (mEngine->GetSerialNumber(serialNumber) == 0)
-        mPutBackOnConnect = CUpdateSequence::PutBackPending(mEngine.get(), pending, serialNumber);
+        mPutBackOnConnect = PutBackPending(mEngine.get(), pending, serialNumber);
 }
 
 bool CModuleLink::Connect(int index)
@@ -207,4 +207,25 @@ void CModuleLink::Disconnect()
     auto lock = mEngine->LockTransactions();
     mSerial->Close();
     mEngine->ClearConnected();
+}
+
+bool CModuleLink::PutBackPending(CCmdEngine* engine, const CPendingResets& pending, const QString& serialNumber)
+{
+    const std::optional<CPendingResets::Entry> entry = pending.Find(serialNumber);
+    if (!entry)
+        return false;
+    unsigned lock = 0;
+    unsigned state = 0;
+    if (engine->GetUploadLock(lock) != 0 || engine->GetUpdateState(state) != 0)
+        return false;
+    // Put back only what this host left: a lock released meanwhile (by the module's reboot or by
+    // hand) needs nothing, and an update state this host never wrote is another host's update.
+    const bool ours = lock == 1 && state < 32 && (entry->states & (1u << state)) != 0;
+    if (ours && (engine->SetUpdateState(eUpdateStateAborted) != 0 || engine->SetUploadLock(0) != 0)) {
+        // Kept for the next connection, with the state just written counted as this host's.
+        pending.Record({serialNumber, entry->states | 1u << eUpdateStateAborted, entry->time});
+        return false;
+    }
+    pending.Remove(serialNumber);
+    return ours;
 }

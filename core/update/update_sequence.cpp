@@ -1,11 +1,11 @@
 #include "update_sequence.h"
 
-#include "app_if.h"
 #include "cmd_engine.h"
+#include "link_port.h"
 #include "log_categories.h"
+#include "module_link.h"
 #include "module_states.h"
 #include "module_type.h"
-#include "serial_if.h"
 #include "update_listener_if.h"
 
 #include <QCoreApplication>
@@ -559,13 +559,10 @@ bool CUpdateSequence::WaitForCommitted()
 
 void CUpdateSequence::DisconnectModule()
 {
-    // The port is shared with whoever finds the module again: close it under the engine's lock.
+    // The port is shared with whoever finds the module again: the link closes it under the
+    // engine's lock, held here until the serial number is cleared too.
     auto lock = mEngine->LockTransactions();
-    if (CAppIF* appIF = mEngine->GetAppIF())
-        appIF->NotifyDisconnection();
-    if (CSerialIF* serial = mEngine->GetSerialIF())
-        serial->Close();
-    mEngine->ClearConnected();
+    CLinkPort(mEngine).Disconnect();
     ClearUpdateSerialNumber();
 }
 
@@ -686,10 +683,10 @@ void CUpdateSequence::RunCleanup()
     ReportOutcome(outcome);
     // Writing the same version again is legitimate, but the user is told so.
     if (succeeded && FirmwareChanged() == false)
-        mListener->UpdateStatusMessage(Tr(kCleanup, "Update succeeded, but the firmware version of the %1 %2 "
-                                                    "did not change: %3 before the update, %4 after it")
-                                           .arg(DisplayName(), GetModuleSerialNumber(), FirmwareBefore(),
-                                                FirmwareAfter()));
+        mListener->UpdateStatusMessage(
+            Tr(kCleanup, "Update succeeded, but the firmware version of the %1 %2 "
+                         "did not change: %3 before the update, %4 after it")
+                .arg(DisplayName(), GetModuleSerialNumber(), FirmwareBefore(), FirmwareAfter()));
 
     mSucceeded.store(succeeded);
     mUpdating.store(false);
@@ -736,23 +733,7 @@ bool CUpdateSequence::ApplyDeferredReset(const QString& serialNumber)
 
 bool CUpdateSequence::PutBackPending(CCmdEngine* engine, const CPendingResets& pending, const QString& serialNumber)
 {
-    const std::optional<CPendingResets::Entry> entry = pending.Find(serialNumber);
-    if (!entry)
-        return false;
-    unsigned lock = 0;
-    unsigned state = 0;
-    if (engine->GetUploadLock(lock) != 0 || engine->GetUpdateState(state) != 0)
-        return false;
-    // Put back only what this host left: a lock released meanwhile (by the module's reboot or by
-    // hand) needs nothing, and an update state this host never wrote is another host's update.
-    const bool ours = lock == 1 && state < 32 && (entry->states & (1u << state)) != 0;
-    if (ours && (engine->SetUpdateState(eUpdateStateAborted) != 0 || engine->SetUploadLock(0) != 0)) {
-        // Kept for the next connection, with the state just written counted as this host's.
-        pending.Record({serialNumber, entry->states | 1u << eUpdateStateAborted, entry->time});
-        return false;
-    }
-    pending.Remove(serialNumber);
-    return ours;
+    return CModuleLink::PutBackPending(engine, pending, serialNumber);
 }
 
 bool CUpdateSequence::AwaitReturnAndPutBack()
@@ -792,8 +773,7 @@ void CUpdateSequence::NoteCause(bool connected)
         return;
     // The module no longer answers during the phase. One pulled out hangs up its port, which the
     // first failed read or write closes; one that merely stopped answering leaves the port open.
-    CSerialIF* serial = mEngine->GetSerialIF();
-    mStoppedAnswering.store(serial && serial->IsOpen());
+    mStoppedAnswering.store(CLinkPort(mEngine).IsOpen());
     mDisconnectedPhase.store(phase);
 }
 
