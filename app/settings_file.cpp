@@ -137,6 +137,7 @@ void MainWindow::ApplySettingsFile(QSettings& settings)
     // Each interface goes through the checks and the confirmation of the network tabs; DHCP
     // interfaces through the DHCP flow once the static ones are written.
     QList<CCmdEngine::eNetIf_t> dhcp;
+    const CModuleRequests requests(mCmdEngine);
     for (const FileInterface& lan : FileInterfaces(mDevice)) {
         const bool isStatic = settings.value(lan.modeKey, lan.mode).toInt() != kDhcpMode;
         QString address = settings.value(lan.addressKey, lan.address).toString();
@@ -148,14 +149,14 @@ void MainWindow::ApplySettingsFile(QSettings& settings)
             dhcp.append(lan.netIf);
             continue;
         }
-        if (mCmdEngine->SetNetworkConfig(lan.netIf, address, mask, gateway) != 0) {
+        if (requests.ApplyStatic(lan.netIf, address, mask, gateway) != 0) {
             PostAppStatusMessage(tr("Set Network Configuration failed"));
             return;
         }
         PostAppStatusMessage(AppliedText(lan.netIf, address));
     }
     if (settings.contains("_UPnPHostEnabled") &&
-        mCmdEngine->SetUPnPHostEnabled(CCmdEngine::eNetIfControl, settings.value("_UPnPHostEnabled").toInt() != 0)) {
+        requests.SetUPnPHostEnabled(settings.value("_UPnPHostEnabled").toInt() != 0)) {
         PostAppStatusMessage(tr("Set UPnP failed"));
         return;
     }
