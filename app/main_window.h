@@ -280,9 +280,8 @@ private:
     void RefreshStatus();
     void NotePollOutcome();
 
-    // Reading of the network values into the device model and their display.
-    void GetParameterValuesQlix();
-    void GetParameterValuesQlixIP();
+    // Reading of the network values into the device model (sets mPollTimedOut) and their display.
+    void PollModuleStatus();
     void ShowNetworkStatus(DevicePage& page);
     void ShowMediaNetworkStatus(DevicePage& page);
     void ShowInterfaceStatus(DevicePage& page, CCmdEngine::eNetIf_t netIf);

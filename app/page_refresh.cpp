@@ -229,10 +229,7 @@ void MainWindow::RefreshStatus()
     mRefreshingStatus = true;
 
     DevicePage& page = PageOf(mModuleType);
-    mPollTimedOut = false;
-    if (HasMediaLan(mModuleType))
-        GetParameterValuesQlixIP();
-    GetParameterValuesQlix();
+    PollModuleStatus();
     NotePollOutcome();
     // A poll that timed out leaves the values shown as they were read.
     if (mPollTimedOut) {

@@ -1,7 +1,9 @@
 #include "module_requests.h"
 
 #include "address_checks.h"
+#include "device_model_reader.h"
 #include "dhcp_wait.h"
+#include "qlix_ip.h"
 #include "serial_if.h"
 
 CModuleRequests::Connection CModuleRequests::ConnectPort(int index) const
@@ -68,6 +70,18 @@ CModuleRequests::PageValues CModuleRequests::ReadPage(const NameField& field, bo
     return values;
 }
 
+bool CModuleRequests::PollStatus(CQlix& model, CQlixIP* twoLan, const std::function<void()>& changed) const
+{
+    // One flag for both readers: a module silent on the media LAN is not asked for the rest.
+    bool timedOut = false;
+    if (twoLan && CDeviceModelReader(mEngine, CDeviceModelReader::OnTimeout::Stop, timedOut).ReadMedia(*twoLan) &&
+        !timedOut)
+        changed();
+    if (CDeviceModelReader(mEngine, CDeviceModelReader::OnTimeout::Stop, timedOut).ReadControl(model) && !timedOut)
+        changed();
+    return timedOut;
+}
+
 CModuleRequests::NameChange CModuleRequests::SetSystemName(const QString& typed, int maxLength) const
 {
     using Outcome = NameChange::Outcome;
@@ -127,6 +141,29 @@ int CModuleRequests::ApplyStatic(CCmdEngine::eNetIf_t netIf, const QString& addr
                                  const QString& gateway) const
 {
     return mEngine->SetNetworkConfig(netIf, address, mask, gateway);
+}
+
+CModuleRequests::SettingsApply CModuleRequests::ApplySettings(QList<LanChange> lans, std::optional<bool> upnp,
+                                                              const ConfirmLan& confirm,
+                                                              const LanApplied& applied) const
+{
+    SettingsApply result;
+    for (LanChange& lan : lans) {
+        if (!confirm(lan))
+            continue;
+        if (!lan.isStatic) {
+            result.dhcp.append(lan.netIf);
+            continue;
+        }
+        if (ApplyStatic(lan.netIf, lan.address, lan.mask, lan.gateway) != 0) {
+            result.refused = SettingsApply::Refused::Network;
+            return result;
+        }
+        applied(lan);
+    }
+    if (upnp && SetUPnPHostEnabled(*upnp) != 0)
+        result.refused = SettingsApply::Refused::Upnp;
+    return result;
 }
 
 CModuleRequests::DhcpOffer CModuleRequests::ApplyDhcpOffer(CCmdEngine::eNetIf_t netIf) const

@@ -2,14 +2,19 @@
 
 #include "cmd_engine.h"
 
+#include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The window's sequences of requests to the connected module, each run as one call on a given engine.
 // Every call asks the module exactly what the window shows or changes, in the window's order, and
 // answers with a plain value snapshot; a value the module did not give is absent, never a default.
 // Runs on the thread that uses the engine; holds no state of its own between calls.
+class CQlix;
+class CQlixIP;
+
 class CModuleRequests
 {
 public:
@@ -79,6 +84,26 @@ public:
         std::optional<QString> address; // read back after the offer was taken
     };
 
+    // One LAN of a settings file: its values, or the module's where the file has none.
+    struct LanChange {
+        CCmdEngine::eNetIf_t netIf = CCmdEngine::eNetIfControl;
+        bool isStatic = true;
+        QString address;
+        QString mask;
+        QString gateway;
+    };
+
+    // What applying a settings file did.
+    struct SettingsApply {
+        enum class Refused { None, Network, Upnp };
+        Refused refused = Refused::None;
+        QList<CCmdEngine::eNetIf_t> dhcp; // the confirmed DHCP LANs, in the order met, for the DHCP flow
+    };
+    // Asked before each LAN is written; may put its values in the form to send. False skips the LAN.
+    using ConfirmLan = std::function<bool(LanChange&)>;
+    // Told of each static LAN the module took.
+    using LanApplied = std::function<void(const LanChange&)>;
+
     explicit CModuleRequests(CCmdEngine* engine) : mEngine(engine) {}
 
     // Opens the port at index and greets its module; a module that answers wrongly is closed again.
@@ -88,6 +113,11 @@ public:
     bool ReadSafebootMode() const;
     PageValues ReadPage(const NameField& field, bool manufacturing) const;
 
+    // One status poll into the module's device model: the media LAN's values first where there is one
+    // (twoLan), then the rest. Once a read times out nothing more is asked. changed runs after each
+    // part that changed the model, before the next part is asked. True when the poll timed out.
+    bool PollStatus(CQlix& model, CQlixIP* twoLan, const std::function<void()>& changed) const;
+
     // The name goes to the module exactly as typed; maxLength is the longest new name allowed.
     NameChange SetSystemName(const QString& typed, int maxLength) const;
     std::optional<bool> ReadWebAuthEnabled() const;
@@ -96,6 +126,11 @@ public:
     int SetUPnPHostEnabled(bool enabled) const;
     int ApplyStatic(CCmdEngine::eNetIf_t netIf, const QString& address, const QString& mask,
                     const QString& gateway) const;
+    // Writes a settings file to the module: each confirmed static LAN in order, then the UPnP switch
+    // where the file sets it; the confirmed DHCP LANs are left for the DHCP flow. Stops at the first
+    // write the module refuses.
+    SettingsApply ApplySettings(QList<LanChange> lans, std::optional<bool> upnp, const ConfirmLan& confirm,
+                                const LanApplied& applied) const;
     // Has the module take its DHCP offer and reads the address it took, as one step.
     DhcpOffer ApplyDhcpOffer(CCmdEngine::eNetIf_t netIf) const;
     // The host of the interface's web page: its address, bracketed when IPv6; empty when the module

@@ -2,6 +2,7 @@
 // what its snapshot says.
 #include "module_requests.h"
 #include "param_ids.h"
+#include "qlix_ip.h"
 #include "sim_engine.h"
 
 #include <gtest/gtest.h>
@@ -173,6 +174,128 @@ TEST(ModuleRequests, ModuleThatDoesNotAnswerIsLetGo)
         EXPECT_EQ(rig.Port()->IsOpen(), c.connected);
         EXPECT_EQ(rig.engine->IsConnected(), c.connected);
         rig.Port()->Close();
+    }
+}
+
+TEST(ModuleRequests, StatusPollShowsEachChangedPartAndStopsAtASilentModule)
+{
+    SimEngine rig({"type=DRAVENIK,serial=9401", "type=DRAVENIK,serial=9402,late=47:1500", "type=ZORLINK,serial=9403"});
+    ASSERT_TRUE(rig.Start()) << rig.sim.Error();
+    const std::vector<unsigned> media = {47, 48, 46, 49, 42, 53};
+    const struct {
+        const char* what;
+        int port;
+        int polls;
+        int changes; // changed parts over all polls
+        bool timedOut;
+        std::vector<unsigned> firstAsked; // the first poll's first requests
+    } cases[] = {
+        {"two LANs, asked twice", 0, 2, 2, false, media},
+        {"two LANs, media LAN silent", 1, 1, 0, true, {47}},
+        {"one LAN", 2, 1, 1, false, {kName, 261}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(rig.ConnectTo(c.port));
+        CQlixIP model(rig.engine.get());
+        const bool twoLan = c.port != 2;
+        const size_t from = rig.sim.TranscriptLines().size();
+        int changes = 0;
+        bool timedOut = false;
+        for (int i = 0; i < c.polls; ++i)
+            timedOut = CModuleRequests(rig.engine.get()).PollStatus(model, twoLan ? &model : nullptr, [&changes] {
+                ++changes;
+            });
+        EXPECT_EQ(changes, c.changes);
+        EXPECT_EQ(timedOut, c.timedOut);
+        std::vector<unsigned> asked = RequestedIds(rig.sim, from);
+        if (!c.timedOut)
+            asked.resize(std::min(asked.size(), c.firstAsked.size()));
+        EXPECT_EQ(asked, c.firstAsked);
+        rig.Port()->Close();
+    }
+}
+
+TEST(ModuleRequests, SettingsFileWritesConfirmedStaticLansAndStopsAtTheFirstRefusal)
+{
+    using Refused = CModuleRequests::SettingsApply::Refused;
+    using LanChange = CModuleRequests::LanChange;
+    constexpr auto kMedia = CCmdEngine::eNetIfMedia;
+    constexpr auto kControl = CCmdEngine::eNetIfControl;
+    SimEngine rig({"type=DRAVENIK,serial=9501"});
+    ASSERT_TRUE(rig.Start()) << rig.sim.Error();
+    ASSERT_TRUE(rig.ConnectTo(0));
+    const LanChange media{kMedia, true, "10.1.0.5", "255.255.0.0", "10.1.0.1"};
+    const LanChange control{kControl, true, "10.2.0.5", "255.255.0.0", "10.2.0.1"};
+    const LanChange controlDhcp{kControl, false, "", "", ""};
+    const struct {
+        const char* what;
+        QList<LanChange> lans;
+        std::optional<bool> upnp;
+        const char* faults;
+        const char* cleared; // the faults removed again
+        std::vector<CCmdEngine::eNetIf_t> declined;
+        Refused refused;
+        std::vector<CCmdEngine::eNetIf_t> applied;
+        QList<CCmdEngine::eNetIf_t> dhcp;
+        bool upnpWritten;
+    } cases[] = {
+        {"both static and UPnP", {media, control}, true, "", "", {}, Refused::None, {kMedia, kControl}, {}, true},
+        {"media declined, control DHCP",
+         {media, controlDhcp},
+         {},
+         "",
+         "",
+         {kMedia},
+         Refused::None,
+         {},
+         {kControl},
+         false},
+        {"media refused", {media, control}, true, "status=43:1", "status=43:0", {}, Refused::Network, {}, {}, false},
+        {"UPnP refused",
+         {media, controlDhcp},
+         false,
+         "status=269:1",
+         "status=269:0",
+         {},
+         Refused::Upnp,
+         {kMedia},
+         {kControl},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (*c.faults) {
+            ASSERT_TRUE(rig.sim.SetFaults("9501", c.faults));
+        }
+        const size_t from = rig.sim.TranscriptLines().size();
+        std::vector<CCmdEngine::eNetIf_t> applied;
+        const CModuleRequests::SettingsApply result =
+            CModuleRequests(rig.engine.get())
+                .ApplySettings(
+                    c.lans, c.upnp,
+                    [&c](LanChange& lan) {
+                        return std::find(c.declined.begin(), c.declined.end(), lan.netIf) == c.declined.end();
+                    },
+                    [&applied](const LanChange& lan) { applied.push_back(lan.netIf); });
+        EXPECT_EQ(result.refused, c.refused);
+        EXPECT_EQ(applied, c.applied);
+        if (c.refused == Refused::None) {
+            EXPECT_EQ(result.dhcp, c.dhcp);
+        }
+        const std::vector<unsigned> asked = RequestedIds(rig.sim, from);
+        const auto askedFor = [&asked](unsigned id) {
+            return std::find(asked.begin(), asked.end(), id) != asked.end();
+        };
+        EXPECT_EQ(askedFor(ParamId::UPnPHostEnabled.control), c.upnpWritten);
+        const bool mediaDeclined = !c.declined.empty();
+        EXPECT_EQ(askedFor(ParamId::StaticIpAddress.media), !mediaDeclined);
+        // Nothing after a refused LAN, and a DHCP LAN is not written here.
+        EXPECT_EQ(askedFor(ParamId::StaticIpAddress.control), c.refused == Refused::None && c.lans[1].isStatic);
+        EXPECT_EQ(askedFor(ParamId::IpMode.control), c.refused == Refused::None && c.lans[1].isStatic);
+        if (*c.cleared) {
+            ASSERT_TRUE(rig.sim.SetFaults("9501", c.cleared));
+        }
     }
 }
 
