@@ -541,21 +541,17 @@ void MainWindow::ConnectToModule(int port)
 {
     if (!mCmdEngine)
         return;
-    CLinkPort link(mCmdEngine);
+    const CModuleRequests::Connection connection = CModuleRequests(mCmdEngine).ConnectPort(port);
+    const int result = connection.result;
     QString text;
-    if (!link.Open(port)) {
+    if (!connection.opened)
         text = tr("No Device");
-    } else {
-        const int result = mCmdEngine->Connect();
-        if (result == 0) {
-            text = tr("Connected to module");
-        } else if (result < 0 || result > 6) {
-            text = tr("Unknown connection error");
-        } else {
-            link.Close();
-            text = tr("Connection to module failed: (") + ConnectionResultText(result) + ")";
-        }
-    }
+    else if (result == 0)
+        text = tr("Connected to module");
+    else if (result < 0 || result > 6)
+        text = tr("Unknown connection error");
+    else
+        text = tr("Connection to module failed: (") + ConnectionResultText(result) + ")";
     if (!mCmdEngine->IsConnected() && !IsUpdating()) {
         // Nothing of the module connected before stays on the page.
         ShowPageForType(eModuleUnknown);
@@ -615,13 +611,11 @@ void MainWindow::NewConnection()
     // A name typed for another connection is not this module's.
     PageOf(mModuleType).infoNameLineEdit->setModified(false);
 
-    QString serialNumber;
-    mCmdEngine->GetSerialNumber(serialNumber);
-    if (serialNumber != mLastConnectedSerialNumber)
+    const CModuleRequests::Identity identity = CModuleRequests(mCmdEngine).ReadIdentity();
+    if (identity.serialNumber != mLastConnectedSerialNumber)
         PostUpdateProgressMessage(QString(), 0);
-    mLastConnectedSerialNumber = serialNumber;
-    mConnectedName.clear();
-    mCmdEngine->GetSystemName(mConnectedName);
+    mLastConnectedSerialNumber = identity.serialNumber;
+    mConnectedName = identity.systemName;
 
     // An earlier update of this host (in this window or another program) that could not put
     // this module's update state back does it now.
@@ -646,14 +640,8 @@ void MainWindow::ShowPageForType(int type)
 
 void MainWindow::UpdateControls()
 {
-    bool safeboot = false;
-    if (mCmdEngine && mCmdEngine->IsConnected()) {
-        mConnected = true;
-        unsigned mode = 0;
-        safeboot = mCmdEngine->GetSafebootMode(mode) == 0 && mode != 0;
-    } else {
-        mConnected = false;
-    }
+    mConnected = mCmdEngine && mCmdEngine->IsConnected();
+    const bool safeboot = mConnected && CModuleRequests(mCmdEngine).ReadSafebootMode();
     ui->mImageSafebootModeLabel->setVisible(safeboot);
 
     RefreshPage(PageOf(mModuleType));

@@ -5,6 +5,7 @@
 #include "dhcp_thread.h"
 #include "discover_thread.h"
 #include "error_report_if.h"
+#include "module_requests.h"
 #include "qint_list.h"
 #include "reconnect_thread.h"
 #include "status_poll_backoff.h"
@@ -268,7 +269,9 @@ private:
     DevicePage& PageOf(int type) { return mPages[PageIndex(type)]; }
     void RefreshPage(DevicePage& page);
     bool RefreshUnknownPageHeader(DevicePage& page);
-    void RefreshInfoTab(DevicePage& page, bool connected);
+    void RefreshInfoTab(DevicePage& page, const std::optional<CModuleRequests::PageValues>& values);
+    // Shows what setting the system name did: the field, the module list and the status line.
+    void ShowNameChange(const CModuleRequests::NameChange& change, QLineEdit* nameLineEdit);
     // The connected module's type for the user; a type this program does not know shows the name
     // the module gave ("Unknown (QUUXBOX)").
     QString ModuleTypeText() const;
@@ -277,9 +280,8 @@ private:
     void RefreshStatus();
     void NotePollOutcome();
 
-    // Reading of the network values into the device model and their display.
-    void GetParameterValuesQlix();
-    void GetParameterValuesQlixIP();
+    // Reading of the network values into the device model (sets mPollTimedOut) and their display.
+    void PollModuleStatus();
     void ShowNetworkStatus(DevicePage& page);
     void ShowMediaNetworkStatus(DevicePage& page);
     void ShowInterfaceStatus(DevicePage& page, CCmdEngine::eNetIf_t netIf);
@@ -341,7 +343,7 @@ private:
     // The ports of the other listed modules when the running update started: the updated
     // module's serial number found on one of them is another module's.
     QStringList mOtherModulePorts;
-    bool mLookingForReturn = false; // the running scan only looks for the returning module
+    bool mLookingForReturn = false;   // the running scan only looks for the returning module
     bool mUserPickDuringWait = false; // Refresh connected another module while the updated one is away
     // The ports of the listed modules that report this serial number.
     QStringList ListedPortsOf(const QString& serialNumber) const;

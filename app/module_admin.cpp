@@ -9,12 +9,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace {
-
-enum class NameStep { Show, Refresh };
-
-} // namespace
-
 bool MainWindow::RefusedDuringUpdate()
 {
     if (!UpdateBusy())
@@ -29,55 +23,52 @@ void MainWindow::QlixInfoSetPushButtonChanged(QPushButton* button, QLineEdit* na
         return;
 
     // The name goes to the module exactly as typed; a blank field only brings the module's name back.
-    QString moduleName;
-    NameStep step = NameStep::Refresh;
     const bool asked = sender() == button || sender() == nameLineEdit;
-    if (asked && mCmdEngine) {
-        if (nameLineEdit->text().trimmed().isEmpty()) {
-            if (mCmdEngine->GetSystemName(moduleName) == 0) {
-                nameLineEdit->setText(moduleName);
-                step = NameStep::Show;
-            }
-        } else if (nameLineEdit->text().size() > CPlanFile::kMaxNameLength) {
-            // Only a module's own longer name reaches the field unedited: it is left as it is.
-            if (mCmdEngine->GetSystemName(moduleName) == 0 && moduleName == nameLineEdit->text())
-                step = NameStep::Show;
-            else
-                PostAppStatusMessage(tr("The system name has %1 characters, at most %2 are allowed.")
-                                         .arg(nameLineEdit->text().size())
-                                         .arg(CPlanFile::kMaxNameLength));
-        } else {
-            mDeviceNamePref = nameLineEdit->text();
-            if (mCmdEngine->IsConnected()) {
-                QString reply;
-                const int result = mCmdEngine->SetSystemName(mDeviceNamePref, reply);
-                if (result != 0)
-                    PostAppStatusMessage(tr("Set Module Name failed with error %1").arg(result));
-                const int readBack = mCmdEngine->GetSystemName(moduleName);
-                if (result == 0 && readBack == 0) {
-                    step = NameStep::Show;
-                    mConnectedName = moduleName;
-                    PostAppStatusMessage(tr("System name of the module with serial number %1 set to \"%2\".")
-                                             .arg(mLastConnectedSerialNumber, moduleName));
-                }
-            } else {
-                PostAppStatusMessage(tr("The name was not sent: no module is connected."));
-            }
-        }
-    }
-
-    if (step == NameStep::Show) {
-        mDeviceNamePref = moduleName;
-        nameLineEdit->setModified(false); // the field shows what the module holds
-        QString serialNumber;
-        if (mCmdEngine->GetSerialNumber(serialNumber) != 0)
-            serialNumber = UpdateSerialNumber();
-        QComboBox* combo = GlobalDeviceComboBox();
-        if (combo->currentIndex() >= 0)
-            combo->setItemText(combo->currentIndex(),
-                               serialNumber.isEmpty() ? moduleName : moduleName + " - " + serialNumber);
-    }
+    if (asked && mCmdEngine)
+        ShowNameChange(CModuleRequests(mCmdEngine).SetSystemName(nameLineEdit->text(), CPlanFile::kMaxNameLength),
+                       nameLineEdit);
     UpdateControls();
+}
+
+void MainWindow::ShowNameChange(const CModuleRequests::NameChange& change, QLineEdit* nameLineEdit)
+{
+    using Outcome = CModuleRequests::NameChange::Outcome;
+    switch (change.outcome) {
+    case Outcome::Restored:
+        nameLineEdit->setText(change.name);
+        break;
+    case Outcome::TooLong:
+        PostAppStatusMessage(tr("The system name has %1 characters, at most %2 are allowed.")
+                                 .arg(nameLineEdit->text().size())
+                                 .arg(CPlanFile::kMaxNameLength));
+        break;
+    case Outcome::NotConnected:
+        mDeviceNamePref = nameLineEdit->text();
+        PostAppStatusMessage(tr("The name was not sent: no module is connected."));
+        break;
+    case Outcome::Failed:
+        mDeviceNamePref = nameLineEdit->text();
+        if (change.setResult != 0)
+            PostAppStatusMessage(tr("Set Module Name failed with error %1").arg(change.setResult));
+        break;
+    case Outcome::Set:
+        mConnectedName = change.name;
+        PostAppStatusMessage(tr("System name of the module with serial number %1 set to \"%2\".")
+                                 .arg(mLastConnectedSerialNumber, change.name));
+        break;
+    case Outcome::KeptLong:
+    case Outcome::Unchanged:
+        break;
+    }
+    if (!change.ShowsName())
+        return;
+    mDeviceNamePref = change.name;
+    nameLineEdit->setModified(false); // the field shows what the module holds
+    const QString serialNumber = change.serialNumber.value_or(UpdateSerialNumber());
+    QComboBox* combo = GlobalDeviceComboBox();
+    if (combo->currentIndex() >= 0)
+        combo->setItemText(combo->currentIndex(),
+                           serialNumber.isEmpty() ? change.name : change.name + " - " + serialNumber);
 }
 
 void MainWindow::QlixDisableAuthenticationPushButtonChanged()
@@ -87,12 +78,13 @@ void MainWindow::QlixDisableAuthenticationPushButtonChanged()
         return;
     if (!mCmdEngine || !mCmdEngine->IsConnected())
         return;
-    bool enabled = false;
+    const CModuleRequests requests(mCmdEngine);
     // Without a known state there is nothing sound to offer: the next refresh shows the state.
-    if (mCmdEngine->GetWebAuthEnabled(enabled) != 0)
+    const std::optional<bool> enabled = requests.ReadWebAuthEnabled();
+    if (!enabled)
         return;
 
-    if (!enabled) {
+    if (!*enabled) {
         QMessageBox::information(this, tr("Web Access Authentication"), tr("Authentication is already disabled."),
                                  QMessageBox::Ok);
         return;
@@ -102,11 +94,13 @@ void MainWindow::QlixDisableAuthenticationPushButtonChanged()
                                     "factory default value?")),
                     false))
         return;
+    const CModuleRequests::AuthReset reset = requests.DisableAuthentication();
     QString failure;
-    if (const int result = mCmdEngine->SetWebAuthEnabled(false))
-        failure = tr("Disabling authentication failed with error %1.").arg(result);
-    else if (const int reset = mCmdEngine->ResetWebPassword())
-        failure = tr("Authentication disabled, but resetting the password failed with error %1.").arg(reset);
+    if (reset.disableResult != 0)
+        failure = tr("Disabling authentication failed with error %1.").arg(reset.disableResult);
+    else if (reset.passwordResult != 0)
+        failure =
+            tr("Authentication disabled, but resetting the password failed with error %1.").arg(reset.passwordResult);
     if (!failure.isEmpty()) {
         QMessageBox::warning(this, tr("Web Access Authentication"), failure, QMessageBox::Ok);
         return;
@@ -127,7 +121,7 @@ bool MainWindow::Revert()
                     false))
         return true;
     const QString module = ModuleLabel();
-    const int result = mCmdEngine->RevertToFactory();
+    const int result = CModuleRequests(mCmdEngine).RevertToFactory();
     UpdateControls();
     PostAppStatusMessage(
         result == 0 ? tr("Module %1 reverted to factory settings.").arg(module)

@@ -4,7 +4,6 @@
 
 #include "address_checks.h"
 #include "confirm_box.h"
-#include "dhcp_wait.h"
 #include "module_type.h"
 
 #include <QComboBox>
@@ -96,7 +95,7 @@ void MainWindow::ApplyNetworkConfig(QComboBox* modeComboBox, QLineEdit* ipAddres
     }
     if (!mCmdEngine || !mCmdEngine->IsConnected())
         return;
-    const int result = mCmdEngine->SetNetworkConfig(netIf, address, mask, gateway);
+    const int result = CModuleRequests(mCmdEngine).ApplyStatic(netIf, address, mask, gateway);
     // A refused apply keeps what the user typed for another try.
     if (result == 0)
         ModifiedFlag(netIf) = false;
@@ -145,19 +144,16 @@ void MainWindow::PostIpAddressOffered(CCmdEngine::eNetIf_t netIf)
     // An offer from a wait of an earlier connection never reaches the module connected now.
     if (!mCmdEngine || mDhcpConnection != mConnectionCount)
         return;
-    // Read and raise the apply counter as one step, so no other transaction comes between.
-    auto lock = mCmdEngine->LockTransactions();
-    const bool applied = CDhcpWait(mCmdEngine, netIf).ApplyOffer() == 0;
-    if (!applied) {
+    const CModuleRequests::DhcpOffer offer = CModuleRequests(mCmdEngine).ApplyDhcpOffer(netIf);
+    if (!offer.applied) {
         PostAppStatusMessage(tr("Set Network Configuration failed"));
         return;
     }
-    QString address;
-    if (mCmdEngine->GetIpAddress(netIf, address) != 0 || address.isEmpty()) {
+    if (!offer.address) {
         PostAppStatusMessage(tr("Module %1 took an address from DHCP; it could not be read back.").arg(ModuleLabel()));
         return;
     }
-    PostAppStatusMessage(AppliedText(netIf, address) + ' ' + tr("(from DHCP)"));
+    PostAppStatusMessage(AppliedText(netIf, *offer.address) + ' ' + tr("(from DHCP)"));
 }
 
 void MainWindow::ObtainIpFromDHCPComplete()
@@ -174,7 +170,7 @@ void MainWindow::QlixUPnPEnableComboBoxChanged(int index)
 {
     if (!mCmdEngine || !mCmdEngine->IsConnected())
         return;
-    mCmdEngine->SetUPnPHostEnabled(CCmdEngine::eNetIfControl, index == 0);
+    CModuleRequests(mCmdEngine).SetUPnPHostEnabled(index == 0);
     UpdateControls();
 }
 
@@ -182,15 +178,8 @@ void MainWindow::OpenWebPage(CCmdEngine::eNetIf_t netIf)
 {
     if (RefusedDuringUpdate())
         return;
-    QString address;
-    if (mCmdEngine)
-        mCmdEngine->GetIpAddress(netIf, address);
-    // The address text comes from the module: only a plain IPv4 or IPv6 address becomes a URL.
-    QString host;
-    if (CAddressChecks::IsIpv4Address(address))
-        host = address;
-    else if (address == address.trimmed() && CAddressChecks::IsHostAddress(address))
-        host = "[" + address + "]";
+    // Only a plain IPv4 or IPv6 address the module gives becomes a URL.
+    const QString host = mCmdEngine ? CModuleRequests(mCmdEngine).WebPageHost(netIf) : QString();
     if (host.isEmpty()) {
         QMessageBox::warning(this, tr("Incomplete LAN Configuration"),
                              tr("This ethernet interface doesn't have an IP address."), QMessageBox::Ok);

@@ -2,7 +2,8 @@
 // network tabs of the shown page.
 #include "main_window.h"
 
-#include "device_model_reader.h"
+#include "module_requests.h"
+#include "module_type.h"
 #include "qlix.h"
 #include "qlix_ip.h"
 
@@ -43,34 +44,26 @@ bool IsStaticMode(int mode)
 
 } // namespace
 
-void MainWindow::GetParameterValuesQlix()
+void MainWindow::PollModuleStatus()
 {
-    auto* model = dynamic_cast<CQlix*>(mDevice);
-    if (!model || !mCmdEngine)
-        return;
-    CDeviceModelReader reader(mCmdEngine, CDeviceModelReader::OnTimeout::Stop, mPollTimedOut);
-    // A silent module is not asked for the rest of the page.
-    if (reader.ReadControl(*model) && !mPollTimedOut)
-        UpdateControls();
-}
-
-void MainWindow::GetParameterValuesQlixIP()
-{
+    mPollTimedOut = false;
     if (!mCmdEngine)
         return;
-    auto* m = dynamic_cast<CQlixIP*>(mDevice);
-    if (!m) {
+    auto* twoLan = dynamic_cast<CQlixIP*>(mDevice);
+    const bool media = HasMediaLan(mModuleType);
+    if (media && !twoLan) {
         QMessageBox::warning(this, tr("Runtype type mismatch"),
                              tr("MainWindow::GetParameterValuesQlixIP(): Command Engine reports module ID is %1, "
                                 "which is not of type CQlixIP.")
                                  .arg(mCmdEngine->GetModuleId()),
                              QMessageBox::Ok);
-        return;
     }
-    CDeviceModelReader reader(mCmdEngine, CDeviceModelReader::OnTimeout::Stop, mPollTimedOut);
-    // A silent module is not asked for the rest of the page.
-    if (reader.ReadMedia(*m) && !mPollTimedOut)
-        UpdateControls();
+    auto* model = dynamic_cast<CQlix*>(mDevice);
+    if (!model)
+        return;
+    // What changed is shown at once, before the rest is asked.
+    mPollTimedOut =
+        CModuleRequests(mCmdEngine).PollStatus(*model, media ? twoLan : nullptr, [this] { UpdateControls(); });
 }
 
 void MainWindow::ShowNetworkStatus(DevicePage& page)

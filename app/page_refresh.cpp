@@ -3,6 +3,7 @@
 #include "main_window.h"
 
 #include "app_if.h"
+#include "module_requests.h"
 #include "module_type.h"
 #include "plan_file.h"
 #include "qlix.h"
@@ -80,20 +81,24 @@ void MainWindow::RefreshPage(DevicePage& page)
     if (page.isUnknown() && !RefreshUnknownPageHeader(page))
         return;
 
-    QString version;
-    const bool versionRead = connected && mCmdEngine->GetFirmwareVersion(version) == 0;
-    SetTextAtStart(page.updateCurrVersionLineEdit, version);
+    std::optional<CModuleRequests::PageValues> values;
+    if (connected)
+        values =
+            CModuleRequests(mCmdEngine)
+                .ReadPage({page.infoNameLineEdit->text(), page.infoNameLineEdit->isModified()}, gOperatingMode == 1);
+    const std::optional<QString> version = values ? values->firmwareVersion : std::nullopt;
+    SetTextAtStart(page.updateCurrVersionLineEdit, version.value_or(QString()));
     page.updateCurrVersionLineEdit->setPlaceholderText(connected ? QString() : tr("No module connected"));
 
-    RefreshInfoTab(page, connected);
+    RefreshInfoTab(page, values);
 
     QString versionLine = tr("Unknown Device");
-    if (connected) {
+    if (values) {
         // A value the module did not give is said to be unknown, never left blank.
-        QString serialNumber;
-        if (mCmdEngine->GetSerialNumber(serialNumber) != 0 || serialNumber.isEmpty())
+        QString serialNumber = values->serialNumber.value_or(QString());
+        if (serialNumber.isEmpty())
             serialNumber = mLastConnectedSerialNumber;
-        versionLine = tr("Version: %1  Sn: %2").arg(versionRead ? version : tr("unknown"), serialNumber);
+        versionLine = tr("Version: %1  Sn: %2").arg(version ? *version : tr("unknown"), serialNumber);
         if (!mConnectedName.isEmpty())
             versionLine = mConnectedName + "  " + versionLine;
     } else if (!IsUpdating()) {
@@ -135,9 +140,9 @@ bool MainWindow::RefreshUnknownPageHeader(DevicePage& page)
     return false;
 }
 
-void MainWindow::RefreshInfoTab(DevicePage& page, bool connected)
+void MainWindow::RefreshInfoTab(DevicePage& page, const std::optional<CModuleRequests::PageValues>& values)
 {
-    if (!connected) {
+    if (!values) {
         page.infoTypeLineEdit->clear();
         page.infoNameLineEdit->clear();
         page.infoAuthenticationLineEdit->clear();
@@ -147,15 +152,11 @@ void MainWindow::RefreshInfoTab(DevicePage& page, bool connected)
     }
 
     // A failed read leaves the field (and what the user typed in it) and the module list alone.
-    QString name;
-    const bool nameRead = mCmdEngine->GetSystemName(name) == 0;
-    if (nameRead)
-        mConnectedName = name;
-    // A name the user is typing stays until it is set.
-    if (nameRead && name != page.infoNameLineEdit->text() && !page.infoNameLineEdit->isModified()) {
-        QString serialNumber;
-        if (mCmdEngine->GetSerialNumber(serialNumber) != 0)
-            serialNumber = UpdateSerialNumber();
+    if (values->systemName)
+        mConnectedName = *values->systemName;
+    if (values->showName) {
+        const QString& name = *values->systemName;
+        const QString serialNumber = values->serialForName.value_or(UpdateSerialNumber());
         ShowModuleName(page.infoNameLineEdit, name);
         QComboBox* combo = GlobalDeviceComboBox();
         if (combo->currentIndex() >= 0)
@@ -165,19 +166,15 @@ void MainWindow::RefreshInfoTab(DevicePage& page, bool connected)
     page.infoTypeLineEdit->setText(ModuleTypeText());
 
     // A failed read leaves the field and the Disable button as they were.
-    bool authEnabled = false;
-    if (mCmdEngine->GetWebAuthEnabled(authEnabled) == 0) {
+    if (values->webAuthEnabled) {
+        const bool authEnabled = *values->webAuthEnabled;
         SetTextIfDifferent(page.infoAuthenticationLineEdit, authEnabled ? tr("Enabled") : tr("Disabled"));
         page.infoDisableAuthenticationPushButton->setEnabled(authEnabled);
     }
 
     if (gOperatingMode == 1) {
-        QString safeboot;
-        QString bootloader;
-        mCmdEngine->GetSafebootVersion(safeboot);
-        mCmdEngine->GetBootloaderVersion(bootloader);
-        SetTextIfDifferent(page.infoSafebootLineEdit, safeboot);
-        SetTextIfDifferent(page.infoBootloaderLineEdit, bootloader);
+        SetTextIfDifferent(page.infoSafebootLineEdit, values->safebootVersion);
+        SetTextIfDifferent(page.infoBootloaderLineEdit, values->bootloaderVersion);
     }
 }
 
@@ -232,10 +229,7 @@ void MainWindow::RefreshStatus()
     mRefreshingStatus = true;
 
     DevicePage& page = PageOf(mModuleType);
-    mPollTimedOut = false;
-    if (HasMediaLan(mModuleType))
-        GetParameterValuesQlixIP();
-    GetParameterValuesQlix();
+    PollModuleStatus();
     NotePollOutcome();
     // A poll that timed out leaves the values shown as they were read.
     if (mPollTimedOut) {

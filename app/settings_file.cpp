@@ -136,29 +136,35 @@ void MainWindow::ApplySettingsFile(QSettings& settings)
 {
     // Each interface goes through the checks and the confirmation of the network tabs; DHCP
     // interfaces through the DHCP flow once the static ones are written.
-    QList<CCmdEngine::eNetIf_t> dhcp;
-    for (const FileInterface& lan : FileInterfaces(mDevice)) {
-        const bool isStatic = settings.value(lan.modeKey, lan.mode).toInt() != kDhcpMode;
-        QString address = settings.value(lan.addressKey, lan.address).toString();
-        QString mask = settings.value(lan.maskKey, lan.mask).toString();
-        QString gateway = settings.value(lan.gatewayKey, lan.gateway).toString();
-        if (!ConfirmNetworkChange(lan.netIf, isStatic, address, mask, gateway))
-            continue;
-        if (!isStatic) {
-            dhcp.append(lan.netIf);
-            continue;
-        }
-        if (mCmdEngine->SetNetworkConfig(lan.netIf, address, mask, gateway) != 0) {
-            PostAppStatusMessage(tr("Set Network Configuration failed"));
-            return;
-        }
-        PostAppStatusMessage(AppliedText(lan.netIf, address));
-    }
-    if (settings.contains("_UPnPHostEnabled") &&
-        mCmdEngine->SetUPnPHostEnabled(CCmdEngine::eNetIfControl, settings.value("_UPnPHostEnabled").toInt() != 0)) {
+    QList<CModuleRequests::LanChange> lans;
+    for (const FileInterface& lan : FileInterfaces(mDevice))
+        lans.append({lan.netIf, settings.value(lan.modeKey, lan.mode).toInt() != kDhcpMode,
+                     settings.value(lan.addressKey, lan.address).toString(),
+                     settings.value(lan.maskKey, lan.mask).toString(),
+                     settings.value(lan.gatewayKey, lan.gateway).toString()});
+    std::optional<bool> upnp;
+    if (settings.contains("_UPnPHostEnabled"))
+        upnp = settings.value("_UPnPHostEnabled").toInt() != 0;
+    const CModuleRequests::SettingsApply result =
+        CModuleRequests(mCmdEngine)
+            .ApplySettings(
+                lans, upnp,
+                [this](CModuleRequests::LanChange& lan) {
+                    return ConfirmNetworkChange(lan.netIf, lan.isStatic, lan.address, lan.mask, lan.gateway);
+                },
+                [this](const CModuleRequests::LanChange& lan) {
+                    PostAppStatusMessage(AppliedText(lan.netIf, lan.address));
+                });
+    switch (result.refused) {
+    case CModuleRequests::SettingsApply::Refused::Network:
+        PostAppStatusMessage(tr("Set Network Configuration failed"));
+        return;
+    case CModuleRequests::SettingsApply::Refused::Upnp:
         PostAppStatusMessage(tr("Set UPnP failed"));
         return;
+    case CModuleRequests::SettingsApply::Refused::None:
+        break;
     }
-    if (!dhcp.isEmpty())
-        StartDhcp(dhcp);
+    if (!result.dhcp.isEmpty())
+        StartDhcp(result.dhcp);
 }

@@ -1,8 +1,5 @@
 // The command engine end to end against simulated modules.
-#include "engine_test_util.h"
-#include "fixed_port_source.h"
-#include "linux_serial_if.h"
-#include "sim_fixture.h"
+#include "sim_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -14,31 +11,6 @@
 #include <thread>
 
 namespace {
-
-// An engine whose port lists the simulator's modules (in serial-number order).
-struct SimEngine {
-    SimFixture sim;
-    FakeAppIF app;
-    std::unique_ptr<CCmdEngine> engine;
-
-    explicit SimEngine(std::vector<std::string> specs) : sim(std::move(specs)) {}
-
-    bool Start()
-    {
-        if (!sim.Start())
-            return false;
-        auto* port = new CLinuxSerialIF(std::make_unique<FixedPortSource>(std::vector<UsbTtyDevice>{}));
-        engine = std::make_unique<CCmdEngine>(port, nullptr, &app, 0);
-        port->Enumerate();
-        return true;
-    }
-    CSerialIF* Port() { return engine->GetSerialIF(); }
-    bool ConnectTo(int index)
-    {
-        engine->ClearConnected();
-        return Port()->Open(index) && engine->Connect() == CCmdEngine::eConnectOk;
-    }
-};
 
 TEST(EngineSim, ConnectIdentifiesEveryModuleType)
 {
