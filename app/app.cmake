@@ -113,6 +113,7 @@ add_library(qlix_app_lib STATIC
   ${QLIX_APP_DIR}/settings_file.cpp
   ${QLIX_APP_DIR}/single_application.cpp ${QLIX_APP_DIR}/single_application.h
   ${QLIX_APP_DIR}/status_poll_backoff.cpp ${QLIX_APP_DIR}/status_poll_backoff.h
+  ${QLIX_APP_DIR}/status_poller.cpp ${QLIX_APP_DIR}/status_poller.h
   ${QLIX_APP_DIR}/update_cleanup_thread.cpp ${QLIX_APP_DIR}/update_cleanup_thread.h
   ${QLIX_APP_DIR}/update_firmware_thread.cpp ${QLIX_APP_DIR}/update_firmware_thread.h
   ${QLIX_APP_DIR}/update_listener.cpp ${QLIX_APP_DIR}/update_listener.h

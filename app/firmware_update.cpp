@@ -167,7 +167,7 @@ void MainWindow::UpdatePushButtonChanged()
     mUpdateHistory.Start(mCmdEngine, mUpdateSequence->GetUpdateSerialNumber());
     ClearUpdateOutcome();
     mUpdateTimer->start(500);
-    mStatusTimer->stop();
+    mStatusPoller->Stop();
     ShowUpdatingPage();
 
     mUpdateThreadIndex = 0;

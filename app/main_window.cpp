@@ -69,9 +69,18 @@ MainWindow::MainWindow(QWidget* parent)
 
     DiscoverModule();
 
-    mStatusTimer = new QTimer(this);
-    connect(mStatusTimer, &QTimer::timeout, this, &MainWindow::StatusTimer);
-    mStatusTimer->start(1000);
+    // Paused while a discovery or a DHCP wait uses the engine; a poll the window asks for after a
+    // change waits for a discovery only. Runs on the poller's thread: the checks are thread-safe.
+    mStatusPoller = new StatusPoller(
+        mCmdEngine,
+        [this](StatusPoller::Trigger trigger) {
+            return mCmdEngine->IsConnected() && !mDiscoverThread.isRunning() &&
+                   (trigger == StatusPoller::Trigger::Asked || !mDHCPThread.isRunning());
+        },
+        this);
+    connect(mStatusPoller, &StatusPoller::Polled, this, &MainWindow::StatusPolled);
+    mStatusPoller->Run();
+    mStatusPoller->Start();
     mUpdateTimer = new QTimer(this);
     connect(mUpdateTimer, &QTimer::timeout, this, &MainWindow::UpdateTimer);
     mBusyPortTimer = new QTimer(this);
@@ -83,8 +92,8 @@ MainWindow::MainWindow(QWidget* parent)
 
 MainWindow::~MainWindow()
 {
-    delete mStatusTimer;
-    mStatusTimer = nullptr;
+    // The poller uses the engine: it ends first, after the poll it runs.
+    mStatusPoller->Shutdown();
     delete mUpdateTimer;
     mUpdateTimer = nullptr;
     delete mBusyPortTimer;
@@ -622,7 +631,7 @@ void MainWindow::NewConnection()
     if (!IsUpdating())
         UpdateSequence().ApplyDeferredReset(mLastConnectedSerialNumber);
 
-    mPollBackoff.Reset();
+    mStatusPoller->Restart(mConnectionCount);
     UpdateControls();
     mNetworkConfigModified = false;
     mMediaNetworkConfigModified = false;
@@ -742,8 +751,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         mUpdateHistory.FinishInterrupted(mUpdateSequence ? mUpdateSequence->GetFirmwareFilePath() : QString());
     if (mUpdateTimer)
         mUpdateTimer->stop();
-    if (mStatusTimer)
-        mStatusTimer->stop();
+    mStatusPoller->Stop();
     SaveSettings();
     // The transfer holds the module until it ends: the window closes without waiting for it.
     if (mCmdEngine && !IsUpdating())
@@ -758,7 +766,7 @@ void MainWindow::ShowErrorDialog(QString message)
 
 void MainWindow::StartStatusTimer()
 {
-    mStatusTimer->start(1000);
+    mStatusPoller->Start();
 }
 
 void MainWindow::StopUpdateTimer()

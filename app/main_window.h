@@ -9,6 +9,7 @@
 #include "qint_list.h"
 #include "reconnect_thread.h"
 #include "status_poll_backoff.h"
+#include "status_poller.h"
 #include "update_cleanup_thread.h"
 #include "update_firmware_thread.h"
 #include "update_history_recorder.h"
@@ -112,7 +113,7 @@ public:
     // The waits of the next firmware update.
     void SetUpdateTiming(const CUpdateTiming& timing);
     // The pause of the status polling after a module stopped answering.
-    void SetStatusPollPause(std::chrono::milliseconds pause) { mPollBackoff.SetPause(pause); }
+    void SetStatusPollPause(std::chrono::milliseconds pause) { mStatusPoller->SetPause(pause); }
     // How often ports held by another program are looked at again (2 s).
     void SetBusyPortCheckInterval(std::chrono::milliseconds interval);
     // What opens the manual (the desktop's viewer); false when nothing could open it.
@@ -134,7 +135,10 @@ public:
     // Forgets the user's edits of both network tabs, so the next refresh shows the module's values.
     void DiscardNetworkEdits();
     QSplashScreen* Splash() const { return mSplash; }
-    QTimer* StatusPollTimer() const { return mStatusTimer; }
+    // The status polling runs once a second (StatusPoller::kIntervalMs).
+    bool IsStatusPolling() const { return mStatusPoller->IsActive(); }
+    // Stops the timed status polls, as an update does.
+    void StopStatusTimer() { mStatusPoller->Stop(); }
     QTimer* UpdateProgressTimer() const { return mUpdateTimer; }
     const UpdateFirmwareThread& FirmwareWorker() const { return mUpdateFirmwareThread; }
     const ReconnectThread& ReconnectWorker() const { return mReconnectThread; }
@@ -169,7 +173,7 @@ public slots:
     bool About();
     bool Manual();
     void UpdateTimer();
-    void StatusTimer();
+    void StatusPolled(const StatusSnapshot& snapshot);
     void StartStatusTimer();
     void StopUpdateTimer();
 
@@ -278,10 +282,13 @@ private:
     void RefreshSelectors(DevicePage& page, bool connected);
     void RefreshEnabledStates(DevicePage& page);
     void RefreshStatus();
-    void NotePollOutcome();
+    void ShowPollOutcome(bool timedOut, const StatusPoller::Outcome& outcome);
+    void NotePollOutcome(bool timedOut, const StatusPoller::Outcome& outcome);
 
-    // Reading of the network values into the device model (sets mPollTimedOut) and their display.
-    void PollModuleStatus();
+    // The window's own poll of the network values into the device model after a change; true when
+    // it timed out. A timed poll's part taken into the model and shown when it changed. Their display:
+    bool PollModuleStatus();
+    void TakeStatus(const StatusSnapshot& snapshot);
     void ShowNetworkStatus(DevicePage& page);
     void ShowMediaNetworkStatus(DevicePage& page);
     void ShowInterfaceStatus(DevicePage& page, CCmdEngine::eNetIf_t netIf);
@@ -330,7 +337,7 @@ private:
     QSplashScreen* mSplash = nullptr;
     int mModuleType = eModuleNone;
     bool mConnected = false;
-    QTimer* mStatusTimer = nullptr;
+    StatusPoller* mStatusPoller = nullptr; // polls on the link's owner thread
     QTimer* mUpdateTimer = nullptr;
     std::mutex mStatusMutex;
     std::mutex mUpdateMessageMutex;
@@ -377,10 +384,6 @@ private:
     // Connections made so far, and the one the DHCP wait was started on.
     int mConnectionCount = 0;
     int mDhcpConnection = -1;
-    // The status polling of a module that stopped answering: a poll ends at its first time-out
-    // and the next waits a pause.
-    StatusPollBackoff mPollBackoff;
-    bool mPollTimedOut = false;
     std::atomic<int> mWorkerEnds{0}; // workers' finished() count, for StopWorkers
 
     DiscoverThread mDiscoverThread;

@@ -37,6 +37,52 @@ InterfaceView MediaView(const CQlixIP& model)
             model.GetMediaGatewayAddress(), model.GetMediaMacAddress(), model.GetMediaLinkUp()};
 }
 
+// Takes one value a poll read into the model unless it is unread; true when the model changed.
+template <typename Model, typename Get, typename Set>
+bool TakeValue(Model& model, const CQlixIP& read, const QStringList& unread, const QString& field, Get get, Set set)
+{
+    if (unread.contains(field))
+        return false;
+    const auto value = (read.*get)();
+    if ((model.*get)() == value)
+        return false;
+    (model.*set)(value);
+    return true;
+}
+
+bool TakeControl(CQlix& model, const CQlixIP& read, const QStringList& unread)
+{
+    bool changed = false;
+    const auto take = [&](const char* field, auto get, auto set) {
+        changed |= TakeValue(model, read, unread, QString::fromLatin1(field), get, set);
+    };
+    take("systemName", &CQlix::GetSystemName, &CQlix::SetSystemName);
+    take("control.address", &CQlix::GetIpAddress, &CQlix::SetIpAddress);
+    take("control.mask", &CQlix::GetSubnetMask, &CQlix::SetSubnetMask);
+    take("control.gateway", &CQlix::GetGatewayAddress, &CQlix::SetGatewayAddress);
+    take("control.mac", &CQlix::GetMacAddress, &CQlix::SetMacAddress);
+    take("control.mode", &CQlix::GetIpMode, &CQlix::SetIpMode);
+    take("control.link", &CQlix::GetLinkUp, &CQlix::SetLinkUp);
+    take("upnp", &CQlix::GetUPnPHostEnabled, &CQlix::SetUPnPHostEnabled);
+    take("webAuth", &CQlix::GetWebAuthEnabled, &CQlix::SetWebAuthEnabled);
+    return changed;
+}
+
+bool TakeMedia(CQlixIP& model, const CQlixIP& read, const QStringList& unread)
+{
+    bool changed = false;
+    const auto take = [&](const char* field, auto get, auto set) {
+        changed |= TakeValue(model, read, unread, QString::fromLatin1(field), get, set);
+    };
+    take("media.address", &CQlixIP::GetMediaIpAddress, &CQlixIP::SetMediaIpAddress);
+    take("media.mask", &CQlixIP::GetMediaSubnetMask, &CQlixIP::SetMediaSubnetMask);
+    take("media.gateway", &CQlixIP::GetMediaGatewayAddress, &CQlixIP::SetMediaGatewayAddress);
+    take("media.mac", &CQlixIP::GetMediaMacAddress, &CQlixIP::SetMediaMacAddress);
+    take("media.mode", &CQlixIP::GetMediaIpMode, &CQlixIP::SetMediaIpMode);
+    take("media.link", &CQlixIP::GetMediaLinkUp, &CQlixIP::SetMediaLinkUp);
+    return changed;
+}
+
 bool IsStaticMode(int mode)
 {
     return mode == 0 || mode == 2;
@@ -44,11 +90,10 @@ bool IsStaticMode(int mode)
 
 } // namespace
 
-void MainWindow::PollModuleStatus()
+bool MainWindow::PollModuleStatus()
 {
-    mPollTimedOut = false;
     if (!mCmdEngine)
-        return;
+        return false;
     auto* twoLan = dynamic_cast<CQlixIP*>(mDevice);
     const bool media = HasMediaLan(mModuleType);
     if (media && !twoLan) {
@@ -60,10 +105,31 @@ void MainWindow::PollModuleStatus()
     }
     auto* model = dynamic_cast<CQlix*>(mDevice);
     if (!model)
-        return;
+        return false;
     // What changed is shown at once, before the rest is asked.
-    mPollTimedOut =
-        CModuleRequests(mCmdEngine).PollStatus(*model, media ? twoLan : nullptr, [this] { UpdateControls(); });
+    return CModuleRequests(mCmdEngine).PollStatus(*model, media ? twoLan : nullptr, [this] { UpdateControls(); });
+}
+
+void MainWindow::TakeStatus(const StatusSnapshot& snapshot)
+{
+    auto* twoLan = dynamic_cast<CQlixIP*>(mDevice);
+    if (snapshot.media && !twoLan && snapshot.last) {
+        QMessageBox::warning(this, tr("Runtype type mismatch"),
+                             tr("MainWindow::GetParameterValuesQlixIP(): Command Engine reports module ID is %1, "
+                                "which is not of type CQlixIP.")
+                                 .arg(snapshot.status.moduleId),
+                             QMessageBox::Ok);
+    }
+    auto* model = dynamic_cast<CQlix*>(mDevice);
+    if (!model)
+        return;
+    const CModuleRequests::StatusValues& status = snapshot.status;
+    const bool changed = status.part == CModuleRequests::StatusValues::Part::Media
+                             ? twoLan && TakeMedia(*twoLan, *status.values, status.unread)
+                             : TakeControl(*model, *status.values, status.unread);
+    // What changed is shown at once, before the rest is asked.
+    if (changed && !status.timedOut)
+        UpdateControls();
 }
 
 void MainWindow::ShowNetworkStatus(DevicePage& page)

@@ -214,43 +214,61 @@ void MainWindow::RefreshEnabledStates(DevicePage& page)
         page.infoDisableAuthenticationPushButton->setEnabled(false);
 }
 
-void MainWindow::StatusTimer()
-{
-    // Paused while a discovery or a DHCP wait uses the engine.
-    if (mCmdEngine && mCmdEngine->IsConnected() && !mDiscoverThread.isRunning() && !mDHCPThread.isRunning())
-        RefreshStatus();
-}
-
 void MainWindow::RefreshStatus()
 {
     // Reading values may refresh the controls, which asks for a status refresh again: one is enough.
-    if (mRefreshingStatus || !mPollBackoff.MayPoll())
+    if (mRefreshingStatus || !mStatusPoller->BackoffAllows())
         return;
     mRefreshingStatus = true;
+    bool timedOut = false;
+    {
+        // The poll after a change is one block of requests: a timed poll waits for it or is skipped.
+        const auto lock = mCmdEngine->LockTransactions();
+        mStatusPoller->NoteOwnPoll();
+        timedOut = PollModuleStatus();
+    }
+    const StatusPoller::Outcome outcome = mStatusPoller->NotePoll(timedOut);
+    ShowPollOutcome(timedOut, outcome);
+    mRefreshingStatus = false;
+}
 
-    DevicePage& page = PageOf(mModuleType);
-    PollModuleStatus();
-    NotePollOutcome();
-    // A poll that timed out leaves the values shown as they were read.
-    if (mPollTimedOut) {
-        mRefreshingStatus = false;
+void MainWindow::StatusPolled(const StatusSnapshot& snapshot)
+{
+    // A poll of an earlier connection or of another module type is not this page's, and one that
+    // arrives while a poll is shown (a box open) or was read before the window's own last poll is
+    // not shown either.
+    if (mRefreshingStatus || snapshot.connection != mConnectionCount || !mCmdEngine->IsConnected() ||
+        snapshot.status.moduleId != mModuleType || snapshot.ownPolls != mStatusPoller->OwnPolls()) {
+        mStatusPoller->Continue(false);
         return;
     }
+    mRefreshingStatus = true;
+    TakeStatus(snapshot);
+    if (snapshot.last)
+        ShowPollOutcome(snapshot.status.timedOut, snapshot.outcome);
+    mRefreshingStatus = false;
+    mStatusPoller->Continue(!snapshot.last);
+}
+
+void MainWindow::ShowPollOutcome(bool timedOut, const StatusPoller::Outcome& outcome)
+{
+    DevicePage& page = PageOf(mModuleType);
+    NotePollOutcome(timedOut, outcome);
+    // A poll that timed out leaves the values shown as they were read.
+    if (timedOut)
+        return;
     ShowNetworkStatus(page);
     if (page.hasMedia())
         ShowMediaNetworkStatus(page);
     if (page.isUnknown())
         page.updatePushButton->setEnabled(false);
-
-    mRefreshingStatus = false;
 }
 
-void MainWindow::NotePollOutcome()
+void MainWindow::NotePollOutcome(bool timedOut, const StatusPoller::Outcome& outcome)
 {
     DevicePage& page = PageOf(mModuleType);
-    if (mPollTimedOut) {
-        mPollBackoff.TimedOut();
-        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(mPollBackoff.Pause()).count();
+    if (timedOut) {
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(outcome.pause).count();
         SetStatusText(tr("Module is not answering; trying again in %1 s").arg(seconds));
         // The link state last shown is no longer known.
         for (NetworkTab* tab : {&page.control, &page.media}) {
@@ -259,7 +277,7 @@ void MainWindow::NotePollOutcome()
         }
         return;
     }
-    if (mPollBackoff.Answered()) {
+    if (outcome.resumed) {
         SetStatusText(tr("Connected to module"));
         // What the module did not give while it was silent is read now.
         RefreshPage(page);

@@ -75,6 +75,24 @@ bool CModuleRequests::PollStatus(CQlix& model, CQlixIP* twoLan, const std::funct
     return timedOut;
 }
 
+CModuleRequests::StatusValues CModuleRequests::ReadStatus(StatusValues::Part part) const
+{
+    auto lock = mEngine->LockTransactions();
+    StatusValues status;
+    status.part = part;
+    status.moduleId = mEngine->GetModuleId();
+    auto values = std::make_shared<CQlixIP>(mEngine);
+    CDeviceModelReader reader(mEngine, CDeviceModelReader::OnTimeout::Stop);
+    if (part == StatusValues::Part::Media)
+        reader.ReadMedia(*values);
+    else
+        reader.ReadControl(*values);
+    status.unread = reader.Unread();
+    status.timedOut = reader.TimedOut();
+    status.values = std::move(values);
+    return status;
+}
+
 CModuleRequests::NameChange CModuleRequests::SetSystemName(const QString& typed, int maxLength) const
 {
     using Outcome = NameChange::Outcome;

@@ -5,7 +5,10 @@
 #include <QList>
 #include <QString>
 
+#include <QStringList>
+
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The window's sequences of requests to the connected module, each run as one call on a given engine.
@@ -72,6 +75,17 @@ public:
         }
     };
 
+    // The values of one part of a status poll, read into a model of their own. A field named in
+    // unread was not given (failed, or late); its value in the model is not the module's.
+    struct StatusValues {
+        enum class Part { Media, Control };
+        Part part = Part::Control;
+        int moduleId = 0; // the module type the part was read for
+        bool timedOut = false;
+        std::shared_ptr<const CQlixIP> values;
+        QStringList unread;
+    };
+
     // What disabling web authentication did: 0, or the first refused step's result.
     struct AuthReset {
         int disableResult = 0;
@@ -117,6 +131,12 @@ public:
     // (twoLan), then the rest. Once a read times out nothing more is asked. changed runs after each
     // part that changed the model, before the next part is asked. True when the poll timed out.
     bool PollStatus(CQlix& model, CQlixIP* twoLan, const std::function<void()>& changed) const;
+
+    // One part of PollStatus as one block of requests (nothing else asks the module between them),
+    // into a model of their own, for a thread that does not own the shown model: the media LAN's
+    // values, or the rest. A poll asks the media part first where the module has a media LAN, and
+    // the rest only when the media part did not time out.
+    StatusValues ReadStatus(StatusValues::Part part) const;
 
     // The name goes to the module exactly as typed; maxLength is the longest new name allowed.
     NameChange SetSystemName(const QString& typed, int maxLength) const;

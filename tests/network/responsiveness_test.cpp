@@ -85,7 +85,7 @@ TEST_F(Responsiveness, ModuleActionsAndClosingDoNotWaitForARunningTransfer)
     QAction* revert = MenuAction("&Revert to Factory Settings");
     ASSERT_NE(revert, nullptr);
     // An update stops the status polling and holds the module for the whole transfer.
-    window->StatusPollTimer()->stop();
+    window->StopStatusTimer();
     window->HoldAsUpdating(true);
     {
         TransferHold transfer(window->CmdEngine());

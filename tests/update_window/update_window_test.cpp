@@ -140,8 +140,7 @@ protected:
         EXPECT_FALSE(window->IsUpdating());
         EXPECT_FALSE(window->IsReconnecting());
         EXPECT_FALSE(window->IsRebootPending());
-        EXPECT_TRUE(window->StatusPollTimer()->isActive());
-        EXPECT_EQ(window->StatusPollTimer()->interval(), 1000);
+        EXPECT_TRUE(window->IsStatusPolling());
         EXPECT_FALSE(window->UpdateProgressTimer()->isActive());
         EXPECT_TRUE(window->GlobalDeviceComboBox()->isEnabled());
     }

@@ -1,0 +1,160 @@
+#include "status_poller.h"
+
+#include "module_type.h"
+#include "queued_call_handoff.h"
+#include "thread_handoff.h"
+
+StatusPoller::StatusPoller(CCmdEngine* engine, MayPoll mayPoll, QObject* parent)
+    : QObject(parent), mEngine(engine), mMayPoll(std::move(mayPoll))
+{
+    qRegisterMetaType<StatusSnapshot>();
+    QueuedCallHandoff::ReleaseOnEverySignal(this);
+    mThread.setObjectName("status poller");
+    mTimer = new QTimer;
+    mTimer->setInterval(kIntervalMs);
+    mTimer->moveToThread(&mThread);
+    connect(mTimer, &QTimer::timeout, mTimer, [this] { Tick(Trigger::Timer); });
+}
+
+StatusPoller::~StatusPoller()
+{
+    Shutdown();
+    delete mTimer;
+}
+
+void StatusPoller::Run()
+{
+    ThreadHandoff::Release(this);
+    mThread.start();
+}
+
+void StatusPoller::Shutdown()
+{
+    if (!mThread.isRunning())
+        return;
+    mActive = false;
+    // The timer stops on its own thread, before the thread's loop ends.
+    Post([this] {
+        mTimer->stop();
+        mThread.quit();
+    });
+    // The thread ends after the poll it runs, if any: at most one poll's requests.
+    mThread.wait();
+    ThreadHandoff::Acquire(this);
+}
+
+void StatusPoller::Start()
+{
+    mActive = true;
+    Post([this] { mTimer->start(); });
+}
+
+void StatusPoller::Stop()
+{
+    mActive = false;
+    Post([this] { mTimer->stop(); });
+}
+
+void StatusPoller::Restart(int connection)
+{
+    mConnection = connection;
+    const std::lock_guard lock(mBackoffMutex);
+    mBackoff.Reset();
+}
+
+void StatusPoller::SetPause(std::chrono::milliseconds pause)
+{
+    const std::lock_guard lock(mBackoffMutex);
+    mBackoff.SetPause(pause);
+}
+
+bool StatusPoller::BackoffAllows() const
+{
+    const std::lock_guard lock(mBackoffMutex);
+    return mBackoff.MayPoll();
+}
+
+StatusPoller::Outcome StatusPoller::NotePoll(bool timedOut)
+{
+    const std::lock_guard lock(mBackoffMutex);
+    Outcome outcome;
+    if (timedOut)
+        mBackoff.TimedOut();
+    else
+        outcome.resumed = mBackoff.Answered();
+    outcome.pause = mBackoff.Pause();
+    return outcome;
+}
+
+void StatusPoller::Ask()
+{
+    if (mBusy.exchange(true))
+        return;
+    Post([this] { Poll(Trigger::Asked); });
+}
+
+void StatusPoller::Post(std::function<void()> call)
+{
+    ThreadHandoff::Release(this);
+    QMetaObject::invokeMethod(
+        mTimer,
+        [this, call = std::move(call)] {
+            ThreadHandoff::Acquire(this);
+            call();
+        },
+        Qt::QueuedConnection);
+}
+
+void StatusPoller::Tick(Trigger trigger)
+{
+    if (mBusy.exchange(true))
+        return;
+    Poll(trigger);
+}
+
+void StatusPoller::Continue(bool goOn)
+{
+    Post([this, goOn] {
+        if (!goOn || !mEngine->IsConnected()) {
+            mBusy = false;
+            return;
+        }
+        StatusSnapshot snapshot;
+        ReadPart(CModuleRequests::StatusValues::Part::Control, snapshot);
+        emit Polled(snapshot);
+    });
+}
+
+void StatusPoller::Poll(Trigger trigger)
+{
+    StatusSnapshot snapshot;
+    if (!PollLocked(trigger, snapshot)) {
+        mBusy = false;
+        return;
+    }
+    emit Polled(snapshot);
+}
+
+bool StatusPoller::PollLocked(Trigger trigger, StatusSnapshot& snapshot)
+{
+    // Whoever holds the module for longer (an update's transfer) is not waited for: the poll is
+    // skipped. What is checked below holds until the poll's requests are sent.
+    const auto lock = mEngine->TryLockTransactions(kLockWaitMs);
+    if (!lock.owns_lock() || (trigger == Trigger::Timer && !mActive) || !mMayPoll(trigger) || !BackoffAllows())
+        return false;
+    using Part = CModuleRequests::StatusValues::Part;
+    ReadPart(HasMediaLan(mEngine->GetModuleId()) ? Part::Media : Part::Control, snapshot);
+    return true;
+}
+
+void StatusPoller::ReadPart(CModuleRequests::StatusValues::Part part, StatusSnapshot& snapshot)
+{
+    snapshot.connection = mConnection;
+    snapshot.ownPolls = mOwnPolls;
+    snapshot.status = CModuleRequests(mEngine).ReadStatus(part);
+    snapshot.media = HasMediaLan(snapshot.status.moduleId);
+    // Once a read timed out nothing more is asked.
+    snapshot.last = part == CModuleRequests::StatusValues::Part::Control || snapshot.status.timedOut;
+    if (snapshot.last)
+        snapshot.outcome = NotePoll(snapshot.status.timedOut);
+}
