@@ -320,9 +320,7 @@ TEST_F(NetworkConfig, UPnPSwitchWritesTheModule)
         combo->setCurrentIndex(index);
         emit combo->activated(index);
         EXPECT_EQ(Sim(kZorSerial, "upnp"), value);
-        // The status shows the module's value with the poll the change asks for.
-        EXPECT_TRUE(WindowDriver::WaitFor([&] { return Page().control.uPnPEnableStatus->text() == shown; }, 5000))
-            << Page().control.uPnPEnableStatus->text().toStdString();
+        EXPECT_EQ(Page().control.uPnPEnableStatus->text(), shown);
     }
 }
 

@@ -141,8 +141,9 @@ TEST_F(Responsiveness, SilentModuleIsPolledAtASlowerPaceAndResumesWhenItAnswers)
     // would hold it for its whole 2 s time-out, far above what a loaded sanitizer build adds.
     EXPECT_LT(LongestStall(3000), 1000);
     EXPECT_EQ(RequestCount(*sim, kZorSerial), requestsAtSilence);
-    // Afterwards one request per pause: each ends at its time-out.
-    WindowDriver::Settle(*window, 2 * int(kPause.count()));
+    // Afterwards one request per pause: each ends at its time-out, which the window does not wait
+    // for either.
+    EXPECT_LT(LongestStall(2 * int(kPause.count())), 1000);
     EXPECT_LE(RequestCount(*sim, kZorSerial) - requestsAtSilence, 2);
     EXPECT_GE(RequestCount(*sim, kZorSerial) - requestsAtSilence, 1);
 
