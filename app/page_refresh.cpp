@@ -216,8 +216,10 @@ void MainWindow::RefreshEnabledStates(DevicePage& page)
 
 void MainWindow::StatusTimer()
 {
-    // Paused while a discovery or a DHCP wait uses the engine.
-    if (mCmdEngine && mCmdEngine->IsConnected() && !mDiscoverThread.isRunning() && !mDHCPThread.isRunning())
+    // Paused while a discovery or a DHCP wait uses the engine, and while a settings file's
+    // confirmations are open (a poll there would read and show the page between its writes).
+    if (mCmdEngine && mCmdEngine->IsConnected() && !mDiscoverThread.isRunning() && !mDHCPThread.isRunning() &&
+        !mApplyingSettingsFile)
         RefreshStatus();
 }
 
