@@ -612,15 +612,17 @@ void MainWindow::NewConnection()
     PageOf(mModuleType).infoNameLineEdit->setModified(false);
 
     const CModuleRequests::Identity identity = CModuleRequests(mCmdEngine).ReadIdentity();
-    if (identity.serialNumber != mLastConnectedSerialNumber)
+    const QString serialNumber = identity.serialNumber.value_or(QString());
+    if (serialNumber != mLastConnectedSerialNumber)
         PostUpdateProgressMessage(QString(), 0);
-    mLastConnectedSerialNumber = identity.serialNumber;
+    mLastConnectedSerialNumber = serialNumber;
     mConnectedName = identity.systemName;
 
     // An earlier update of this host (in this window or another program) that could not put
-    // this module's update state back does it now.
-    if (!IsUpdating())
-        UpdateSequence().ApplyDeferredReset(mLastConnectedSerialNumber);
+    // this module's update state back does it now. A module whose serial number was not read is
+    // not taken for one with an empty serial number.
+    if (!IsUpdating() && identity.serialNumber)
+        UpdateSequence().ApplyDeferredReset(serialNumber);
 
     mPollBackoff.Reset();
     UpdateControls();
