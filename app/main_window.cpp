@@ -69,13 +69,16 @@ MainWindow::MainWindow(QWidget* parent)
 
     DiscoverModule();
 
-    // Paused while a discovery or a DHCP wait uses the engine; a poll the window asks for after a
-    // change waits for a discovery only. Runs on the poller's thread: the checks are thread-safe.
+    // Paused while a discovery or a DHCP wait uses the engine, and while a settings file's
+    // confirmations are open (a poll there would read and show the page between its writes); a poll
+    // the window asks for after a change waits for a discovery only. Runs on the poller's thread:
+    // the checks are thread-safe.
     mStatusPoller = new StatusPoller(
         mCmdEngine,
         [this](StatusPoller::Trigger trigger) {
             return mCmdEngine->IsConnected() && !mDiscoverThread.isRunning() &&
-                   (trigger == StatusPoller::Trigger::Asked || !mDHCPThread.isRunning());
+                   (trigger == StatusPoller::Trigger::Asked ||
+                    (!mDHCPThread.isRunning() && !mApplyingSettingsFile.load()));
         },
         this);
     connect(mStatusPoller, &StatusPoller::Polled, this, &MainWindow::StatusPolled);
@@ -621,15 +624,17 @@ void MainWindow::NewConnection()
     PageOf(mModuleType).infoNameLineEdit->setModified(false);
 
     const CModuleRequests::Identity identity = CModuleRequests(mCmdEngine).ReadIdentity();
-    if (identity.serialNumber != mLastConnectedSerialNumber)
+    const QString serialNumber = identity.serialNumber.value_or(QString());
+    if (serialNumber != mLastConnectedSerialNumber)
         PostUpdateProgressMessage(QString(), 0);
-    mLastConnectedSerialNumber = identity.serialNumber;
+    mLastConnectedSerialNumber = serialNumber;
     mConnectedName = identity.systemName;
 
     // An earlier update of this host (in this window or another program) that could not put
-    // this module's update state back does it now.
-    if (!IsUpdating())
-        UpdateSequence().ApplyDeferredReset(mLastConnectedSerialNumber);
+    // this module's update state back does it now. A module whose serial number was not read is
+    // not taken for one with an empty serial number.
+    if (!IsUpdating() && identity.serialNumber)
+        UpdateSequence().ApplyDeferredReset(serialNumber);
 
     mStatusPoller->Restart(mConnectionCount);
     UpdateControls();

@@ -381,6 +381,9 @@ private:
     CUpdateHistoryRecorder mUpdateHistory; // the update history entry of the running update
 
     bool mRefreshingStatus = false;
+    // A settings file is being applied: its confirmations and writes run without a status poll
+    // between them.
+    std::atomic<bool> mApplyingSettingsFile{false};
     // Connections made so far, and the one the DHCP wait was started on.
     int mConnectionCount = 0;
     int mDhcpConnection = -1;

@@ -235,10 +235,11 @@ void MainWindow::RefreshStatus()
 void MainWindow::StatusPolled(const StatusSnapshot& snapshot)
 {
     // A poll of an earlier connection or of another module type is not this page's, and one that
-    // arrives while a poll is shown (a box open) or was read before the window's own last poll is
-    // not shown either.
-    if (mRefreshingStatus || snapshot.connection != mConnectionCount || !mCmdEngine->IsConnected() ||
-        snapshot.status.moduleId != mModuleType || snapshot.ownPolls != mStatusPoller->OwnPolls()) {
+    // arrives while a poll is shown (a box open), while a settings file's confirmations are open or
+    // was read before the window's own last poll is not shown either.
+    if (mRefreshingStatus || mApplyingSettingsFile.load() || snapshot.connection != mConnectionCount ||
+        !mCmdEngine->IsConnected() || snapshot.status.moduleId != mModuleType ||
+        snapshot.ownPolls != mStatusPoller->OwnPolls()) {
         mStatusPoller->Continue(false);
         return;
     }

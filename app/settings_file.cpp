@@ -145,6 +145,7 @@ void MainWindow::ApplySettingsFile(QSettings& settings)
     std::optional<bool> upnp;
     if (settings.contains("_UPnPHostEnabled"))
         upnp = settings.value("_UPnPHostEnabled").toInt() != 0;
+    mApplyingSettingsFile = true;
     const CModuleRequests::SettingsApply result =
         CModuleRequests(mCmdEngine)
             .ApplySettings(
@@ -155,6 +156,7 @@ void MainWindow::ApplySettingsFile(QSettings& settings)
                 [this](const CModuleRequests::LanChange& lan) {
                     PostAppStatusMessage(AppliedText(lan.netIf, lan.address));
                 });
+    mApplyingSettingsFile = false;
     switch (result.refused) {
     case CModuleRequests::SettingsApply::Refused::Network:
         PostAppStatusMessage(tr("Set Network Configuration failed"));

@@ -24,7 +24,7 @@ CModuleRequests::Connection CModuleRequests::ConnectPort(int index) const
 CModuleRequests::Identity CModuleRequests::ReadIdentity() const
 {
     Identity identity;
-    mEngine->GetSerialNumber(identity.serialNumber);
+    identity.serialNumber = ReadText(&CCmdEngine::GetSerialNumber);
     mEngine->GetSystemName(identity.systemName);
     return identity;
 }

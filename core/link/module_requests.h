@@ -21,9 +21,10 @@ class CQlixIP;
 class CModuleRequests
 {
 public:
-    // The identity read when a module has been connected. Values are as the engine left them.
+    // The identity read when a module has been connected; what the module did not give is empty
+    // (an unprogrammed module may give an empty serial number: that one is read).
     struct Identity {
-        QString serialNumber;
+        std::optional<QString> serialNumber;
         QString systemName;
     };
 

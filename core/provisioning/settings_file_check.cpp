@@ -4,6 +4,7 @@
 #include "module_type.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -48,6 +49,11 @@ bool CSettingsFileCheck::Check(const QString& path)
         mErrors.append(Tr("%1 is not a settings file.").arg(path));
         return false;
     }
+    if (HoldsEncodedValues(path)) {
+        mKind = Kind::NotSettingsFile;
+        mErrors.append(Tr("%1 is not a settings file.").arg(path));
+        return false;
+    }
     QSettings settings(path, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError) {
         mKind = Kind::NotSettingsFile;
@@ -65,6 +71,17 @@ bool CSettingsFileCheck::Check(const QString& path)
     if (mKind != Kind::Valid)
         mLans.clear();
     return mKind == Kind::Valid;
+}
+
+// A settings file holds texts and numbers only. Values stored as "@Variant(...)" are decoded by
+// the reader with the lengths the file gives, so a forged one can ask for any amount of memory:
+// such a file is not read at all. A file that cannot be read goes on to the reader's own error.
+bool CSettingsFileCheck::HoldsEncodedValues(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return file.readAll().contains("@Variant(");
 }
 
 bool CSettingsFileCheck::CheckType(const QStringList& groups)

@@ -62,6 +62,7 @@ private:
         const char* gateway;
     };
     static LanKeys KeysOf(CCmdEngine::eNetIf_t netIf);
+    static bool HoldsEncodedValues(const QString& path);
     bool CheckType(const QStringList& groups);
     void CheckKeys(const QStringList& keys);
     void CheckLan(const class QSettings& settings, const Lan& current);

@@ -461,6 +461,12 @@ TEST_F(CliCommand, RestoreChecksTheWholeFileFirst)
         {"another module type", "[ZORLINK]\n_ipMode=1\n", {"no settings for a ZARN-HDMI module", "Zor-Link"}},
         {"not a settings file", "serial,name\n123,Desk\n", {"is not a settings file"}},
         {"a settings file that does not parse", "\n[\nF", {"is not a settings file"}},
+        // An encoded value whose length field asks for tens of gigabytes.
+        {"an encoded value",
+         QByteArray::fromBase64("W0RSQVZFTklLXQpfaXBBZGRyZXNzPUBWYXJpYW50KAAAAAt+"
+                                "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+                                "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAPSkKX2lwTW9kZT0AAAALCg=="),
+         {"is not a settings file"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

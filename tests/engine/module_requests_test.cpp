@@ -157,6 +157,20 @@ TEST(ModuleRequests, PasswordIsResetOnlyOnceAuthenticationIsOff)
     }
 }
 
+// A serial number the module refused is no serial number, not an empty one: an unprogrammed
+// module's empty serial number and a refused read must stay apart (put-backs are found by it).
+TEST(ModuleRequests, IdentityTellsARefusedSerialNumberFromAnEmptyOne)
+{
+    SimEngine rig({"type=ZORLINK,serial=9202"});
+    ASSERT_TRUE(rig.Start()) << rig.sim.Error();
+    ASSERT_TRUE(rig.ConnectTo(0));
+    const std::optional<QString> serial = CModuleRequests(rig.engine.get()).ReadIdentity().serialNumber;
+    ASSERT_TRUE(serial.has_value());
+    EXPECT_EQ(*serial, "9202");
+    ASSERT_TRUE(rig.sim.SetFaults("9202", "nack=PGID:UNSUPCMD"));
+    EXPECT_FALSE(CModuleRequests(rig.engine.get()).ReadIdentity().serialNumber.has_value());
+}
+
 TEST(ModuleRequests, ModuleThatDoesNotAnswerIsLetGo)
 {
     SimEngine rig({"type=ZORLINK,serial=9301", "type=ZORLINK,serial=9302,silent=1"});

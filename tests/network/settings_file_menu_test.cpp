@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -122,6 +124,61 @@ TEST_F(SettingsFile, OpenAppliesTheFileToTheModule)
     EXPECT_EQ(Sim(kZarnSerial, "mediaaddress"), "10.77.0.1");
     EXPECT_EQ(Sim(kZarnSerial, "mediamask"), "255.255.0.0");
     EXPECT_EQ(Sim(kZarnSerial, "upnp"), "0");
+}
+
+// The status poll keeps still while a file's confirmations are open: nothing is read between the
+// writes of one LAN and those of the next, however long the user takes to confirm.
+TEST_F(SettingsFile, OpenWritesTheLansWithoutAPollBetweenThem)
+{
+    ASSERT_TRUE(Select(kZarnSerial));
+    MakeStatic();
+    const QString path = dir.filePath("both.ini");
+    {
+        QSettings file(path, QSettings::IniFormat);
+        file.beginGroup("DRAVENIK");
+        file.setValue("_ipMode", "2");
+        file.setValue("_ipAddress", "192.168.78.7");
+        file.setValue("_subnetMask", "255.255.255.0");
+        file.setValue("_gatewayAddress", "192.168.78.1");
+        file.setValue("_mediaIpMode", "2");
+        file.setValue("_mediaIpAddress", "10.78.0.1");
+        file.setValue("_mediaSubnetMask", "255.255.0.0");
+        file.setValue("_mediaGatewayAddress", "");
+    }
+    QAction* open = MenuAction("&Open Settings...");
+    ASSERT_NE(open, nullptr);
+    // Each box stays open for two and a half status poll periods.
+    ModalResponder boxes({"file:" + path, "&Confirm", "&Confirm"}, nullptr, 2500);
+    const size_t before = sim->TranscriptLines().size();
+    open->trigger();
+    ASSERT_EQ(boxes.titles.size(), 3);
+    ASSERT_EQ(Sim(kZarnSerial, "address"), "192.168.78.7");
+
+    // The module's requests from the media LAN's last write (its apply count) to the LAN's first.
+    constexpr int kMediaApplyCount = 51;
+    constexpr int kStaticAddress = 258;
+    QStringList between;
+    bool afterMediaWrite = false;
+    bool reachedLanWrite = false;
+    const std::vector<std::string> lines = sim->TranscriptLines();
+    for (size_t i = before; i < lines.size(); ++i) {
+        const QJsonObject event = QJsonDocument::fromJson(QByteArray::fromStdString(lines[i])).object();
+        if (event["event"].toString() != "request" || event["serial"].toString() != kZarnSerial)
+            continue;
+        const QString type = event["type"].toString();
+        const int id = event["id"].toInt();
+        if (type == "PSID" && id == kMediaApplyCount) {
+            afterMediaWrite = true;
+            between.clear();
+        } else if (afterMediaWrite && type == "PSID" && id == kStaticAddress) {
+            reachedLanWrite = true;
+            break;
+        } else if (afterMediaWrite) {
+            between << type + " " + QString::number(id);
+        }
+    }
+    ASSERT_TRUE(reachedLanWrite);
+    EXPECT_TRUE(between.isEmpty()) << between.join(", ").toStdString();
 }
 
 TEST_F(SettingsFile, OpenChecksConfirmsAndRoutesDhcpThroughTheDhcpFlow)

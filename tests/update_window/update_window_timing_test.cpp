@@ -220,7 +220,9 @@ TEST_F(WindowTiming, OtherModulesFoundDuringTheWaitAreNoReturn)
     EXPECT_EQ(window->GetUpdateResult(), int(eUpdateReconnectFailed));
     EXPECT_EQ(Label(), "Update Failed: Could not reconnect with module");
     EXPECT_NE(window->LastConnectedSerialNumber(), kGone);
-    EXPECT_TRUE(window->CmdEngine()->IsConnected()) << "another module was connected by the scans";
+    // The last scan may still be on its way from the ended update when the window looks idle.
+    EXPECT_TRUE(WindowDriver::WaitFor([] { return window->CmdEngine()->IsConnected(); }, 20000))
+        << "another module was connected by the scans";
     auto after = ModuleStates();
     after[kGone] = before.at(kGone);
     EXPECT_EQ(after, before) << "no other module was written";
