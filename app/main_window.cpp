@@ -81,7 +81,10 @@ MainWindow::MainWindow(QWidget* parent)
                     (!mDHCPThread.isRunning() && !mApplyingSettingsFile.load()));
         },
         this);
-    connect(mStatusPoller, &StatusPoller::Polled, this, &MainWindow::StatusPolled);
+    connect(mStatusPoller, &StatusPoller::Polled, this, [this] {
+        if (const std::optional<StatusSnapshot> snapshot = mStatusPoller->TakeSnapshot())
+            StatusPolled(*snapshot);
+    });
     mStatusPoller->Run();
     mStatusPoller->Start();
     mUpdateTimer = new QTimer(this);

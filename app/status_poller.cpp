@@ -7,13 +7,15 @@
 StatusPoller::StatusPoller(CCmdEngine* engine, MayPoll mayPoll, QObject* parent)
     : QObject(parent), mEngine(engine), mMayPoll(std::move(mayPoll))
 {
-    qRegisterMetaType<StatusSnapshot>();
     QueuedCallHandoff::ReleaseOnEverySignal(this);
     mThread.setObjectName("status poller");
     mTimer = new QTimer;
     mTimer->setInterval(kIntervalMs);
     mTimer->moveToThread(&mThread);
     connect(mTimer, &QTimer::timeout, mTimer, [this] { Tick(Trigger::Timer); });
+    // Made before the thread starts: the slot's state is in place before the thread reads it.
+    connect(
+        this, &StatusPoller::CallPosted, mTimer, [this] { RunPosted(); }, Qt::QueuedConnection);
 }
 
 StatusPoller::~StatusPoller()
@@ -37,6 +39,8 @@ void StatusPoller::Shutdown()
     Post([this] {
         mTimer->stop();
         mThread.quit();
+        // What the thread did is seen by whoever waited for its end.
+        ThreadHandoff::Release(this);
     });
     // The thread ends after the poll it runs, if any: at most one poll's requests.
     mThread.wait();
@@ -95,14 +99,21 @@ void StatusPoller::Ask()
 
 void StatusPoller::Post(std::function<void()> call)
 {
-    ThreadHandoff::Release(this);
-    QMetaObject::invokeMethod(
-        mTimer,
-        [this, call = std::move(call)] {
-            ThreadHandoff::Acquire(this);
-            call();
-        },
-        Qt::QueuedConnection);
+    // The call waits in a mailbox: a functor handed to Qt's queue would be written here and read
+    // there with only Qt's invisible lock between.
+    mPosted.Put(std::move(call));
+    emit CallPosted();
+}
+
+void StatusPoller::RunPosted()
+{
+    if (auto call = mPosted.Take())
+        (*call)();
+}
+
+std::optional<StatusSnapshot> StatusPoller::TakeSnapshot()
+{
+    return mSnapshots.Take();
 }
 
 void StatusPoller::Tick(Trigger trigger)
@@ -121,7 +132,8 @@ void StatusPoller::Continue(bool goOn)
         }
         StatusSnapshot snapshot;
         ReadPart(CModuleRequests::StatusValues::Part::Control, snapshot);
-        emit Polled(snapshot);
+        mSnapshots.Put(std::move(snapshot));
+        emit Polled();
     });
 }
 
@@ -132,7 +144,8 @@ void StatusPoller::Poll(Trigger trigger)
         mBusy = false;
         return;
     }
-    emit Polled(snapshot);
+    mSnapshots.Put(std::move(snapshot));
+    emit Polled();
 }
 
 bool StatusPoller::PollLocked(Trigger trigger, StatusSnapshot& snapshot)

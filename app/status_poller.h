@@ -1,9 +1,9 @@
 #pragma once
 
+#include "mailbox.h"
 #include "module_requests.h"
 #include "status_poll_backoff.h"
 
-#include <QMetaType>
 #include <QObject>
 #include <QThread>
 #include <QTimer>
@@ -12,6 +12,7 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 class CCmdEngine;
 
@@ -29,7 +30,6 @@ struct StatusSnapshot {
     };
     Outcome outcome; // how the polling goes on (last part)
 };
-Q_DECLARE_METATYPE(StatusSnapshot)
 
 // Polls the connected module's status on a thread of its own (the link's owner thread), once a
 // second while started and whenever asked, and hands each part of a poll to the window in a queued
@@ -77,13 +77,19 @@ public:
     void Ask();
     // The window has shown the part it was given: the poll goes on (goOn) or ends.
     void Continue(bool goOn);
+    // The part of a poll announced by Polled() (window's thread).
+    std::optional<StatusSnapshot> TakeSnapshot();
 
 signals:
-    void Polled(const StatusSnapshot& snapshot);
+    // A part of a poll is ready: TakeSnapshot() gives it (one per signal).
+    void Polled();
+    // A call waits in the mailbox (internal: runs RunPosted() on the poller's thread).
+    void CallPosted();
 
 private:
     // Runs a queued call on the poller's thread, with the hand-over visible to ThreadSanitizer.
     void Post(std::function<void()> call);
+    void RunPosted();
     void Tick(Trigger trigger);
     void Poll(Trigger trigger);
     // Reads the first part of a poll under the engine's lock; false when it was skipped.
@@ -94,6 +100,8 @@ private:
     MayPoll mMayPoll;
     QThread mThread;
     QTimer* mTimer = nullptr; // lives on mThread; the calls posted there run in its context
+    Mailbox<std::function<void()>> mPosted;
+    Mailbox<StatusSnapshot> mSnapshots;
     mutable std::mutex mBackoffMutex;
     StatusPollBackoff mBackoff; // under mBackoffMutex
     std::atomic<int> mConnection{0};
