@@ -97,7 +97,7 @@ add_library(qlix_app_lib STATIC
   ${QLIX_APP_DIR}/confirm_box.cpp ${QLIX_APP_DIR}/confirm_box.h
   ${QLIX_APP_DIR}/device_page.cpp ${QLIX_APP_DIR}/device_page.h
   ${QLIX_APP_DIR}/dhcp_thread.cpp ${QLIX_APP_DIR}/dhcp_thread.h
-  ${QLIX_APP_DIR}/discover_thread.cpp ${QLIX_APP_DIR}/discover_thread.h
+  ${QLIX_APP_DIR}/discover_run.cpp ${QLIX_APP_DIR}/discover_run.h
   ${QLIX_APP_DIR}/firmware_update.cpp
   ${QLIX_APP_DIR}/help_menu.cpp
   ${QLIX_APP_DIR}/main_window.cpp ${QLIX_APP_DIR}/main_window.h
@@ -113,6 +113,7 @@ add_library(qlix_app_lib STATIC
   ${QLIX_APP_DIR}/settings_file.cpp
   ${QLIX_APP_DIR}/single_application.cpp ${QLIX_APP_DIR}/single_application.h
   ${QLIX_APP_DIR}/status_poll_backoff.cpp ${QLIX_APP_DIR}/status_poll_backoff.h
+  ${QLIX_APP_DIR}/link_owner.cpp ${QLIX_APP_DIR}/link_owner.h
   ${QLIX_APP_DIR}/status_poller.cpp ${QLIX_APP_DIR}/status_poller.h
   ${QLIX_APP_DIR}/update_cleanup_thread.cpp ${QLIX_APP_DIR}/update_cleanup_thread.h
   ${QLIX_APP_DIR}/update_firmware_thread.cpp ${QLIX_APP_DIR}/update_firmware_thread.h

@@ -52,7 +52,7 @@ void MainWindow::LookForReturningModule()
 {
     // One scan after another for the whole wait: a port held by another program at one scan may
     // be free at the next.
-    if (!IsReconnecting() || mDiscoverThread.isRunning() || mStartingUpdate)
+    if (!IsReconnecting() || mDiscoverRun.IsRunning() || mStartingUpdate)
         return;
     // A module the user picked with Refresh meanwhile stays connected; the scans of device changes
     // still look for the updated module.

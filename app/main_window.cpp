@@ -61,7 +61,8 @@ MainWindow::MainWindow(QWidget* parent)
     ApplyStyleSheets();
 
     mCmdEngine = new CCmdEngine(mAppIF->CreateSerialIF(), this, mAppIF, 0);
-    mDiscoverThread.mEngine = mCmdEngine;
+    mDiscoverRun.mEngine = mCmdEngine;
+    mLinkOwner.Run();
     mDHCPThread.SetEngine(mCmdEngine);
     mUpdateFirmwareThread.SetMainWindow(this);
     mReconnectThread.SetMainWindow(this);
@@ -74,9 +75,9 @@ MainWindow::MainWindow(QWidget* parent)
     // the window asks for after a change waits for a discovery only. Runs on the poller's thread:
     // the checks are thread-safe.
     mStatusPoller = new StatusPoller(
-        mCmdEngine,
+        &mLinkOwner, mCmdEngine,
         [this](StatusPoller::Trigger trigger) {
-            return mCmdEngine->IsConnected() && !mDiscoverThread.isRunning() &&
+            return mCmdEngine->IsConnected() && !mDiscoverRun.IsRunning() &&
                    (trigger == StatusPoller::Trigger::Asked ||
                     (!mDHCPThread.isRunning() && !mApplyingSettingsFile.load()));
         },
@@ -85,7 +86,10 @@ MainWindow::MainWindow(QWidget* parent)
         if (const std::optional<StatusSnapshot> snapshot = mStatusPoller->TakeSnapshot())
             StatusPolled(*snapshot);
     });
-    mStatusPoller->Run();
+    // Direct: on the owner's thread, at the end of the scan's call, before a due tick can run.
+    connect(
+        &mDiscoverRun, &DiscoverRun::Finished, mStatusPoller, [this] { mStatusPoller->RestartInterval(); },
+        Qt::DirectConnection);
     mStatusPoller->Start();
     mUpdateTimer = new QTimer(this);
     connect(mUpdateTimer, &QTimer::timeout, this, &MainWindow::UpdateTimer);
@@ -98,7 +102,7 @@ MainWindow::MainWindow(QWidget* parent)
 
 MainWindow::~MainWindow()
 {
-    // The poller uses the engine: it ends first, after the poll it runs.
+    // The poller uses the engine: it ends first, with the owner's thread, after the call it runs.
     mStatusPoller->Shutdown();
     delete mUpdateTimer;
     mUpdateTimer = nullptr;
@@ -128,20 +132,24 @@ QLabel* MainWindow::GlobalStatusLabel() const
 
 void MainWindow::StopWorkers()
 {
-    // The workers use the engine, so it may only go once they have ended. Their signals no longer
-    // reach the window, and a worker already waiting in a blocking call to it is released (its
-    // call event is dropped), so none of them waits for an event loop that has ended.
-    const std::array<QThread*, 5> workers = {&mDiscoverThread, &mDHCPThread, &mUpdateFirmwareThread, &mReconnectThread,
+    // The workers and the owner's thread use the engine, so it may only go once they have ended.
+    // Their signals no longer reach the window, and one already waiting in a blocking call to it is
+    // released (its call event is dropped), so none of them waits for an event loop that has ended.
+    const std::array<QThread*, 4> workers = {&mDHCPThread, &mUpdateFirmwareThread, &mReconnectThread,
                                              &mUpdateCleanupThread};
     for (QThread* worker : workers)
         disconnect(worker, nullptr, this, nullptr);
-    disconnect(&mDiscoverThread, nullptr, &mReconnectThread, nullptr);
+    disconnect(&mDiscoverRun, nullptr, this, nullptr);
+    disconnect(&mDiscoverRun, nullptr, &mReconnectThread, nullptr);
     mDHCPThread.RequestStop();
+    const auto release = [this] {
+        QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+        QCoreApplication::removePostedEvents(&mReconnectThread, QEvent::MetaCall);
+    };
+    mLinkOwner.Shutdown(release);
     for (QThread* worker : workers) {
-        while (!worker->wait(20)) {
-            QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
-            QCoreApplication::removePostedEvents(&mReconnectThread, QEvent::MetaCall);
-        }
+        while (!worker->wait(20))
+            release();
     }
     // Pairs with the release in each worker's finished(): everything the workers did happens
     // before what the window deletes next (QThread::wait alone is invisible to thread checkers).
@@ -150,7 +158,7 @@ void MainWindow::StopWorkers()
 
 void MainWindow::TrackWorkerEnds()
 {
-    const std::array<QThread*, 5> workers = {&mDiscoverThread, &mDHCPThread, &mUpdateFirmwareThread, &mReconnectThread,
+    const std::array<QThread*, 4> workers = {&mDHCPThread, &mUpdateFirmwareThread, &mReconnectThread,
                                              &mUpdateCleanupThread};
     for (QThread* worker : workers) {
         // Direct: runs on the worker thread itself, after its run() has returned.
@@ -288,18 +296,17 @@ void MainWindow::ShowLabelsAsPlainText()
 void MainWindow::ConnectThreads()
 {
     // Before the window's own connections, so that each emission is ordered before its delivery.
-    for (QThread* worker : std::initializer_list<QThread*>{&mDiscoverThread, &mDHCPThread, &mUpdateFirmwareThread,
-                                                           &mReconnectThread, &mUpdateCleanupThread})
+    for (QThread* worker : std::initializer_list<QThread*>{&mDHCPThread, &mUpdateFirmwareThread, &mReconnectThread,
+                                                           &mUpdateCleanupThread})
         QueuedCallHandoff::ReleaseOnEverySignal(worker);
     const auto blocking = Qt::BlockingQueuedConnection;
-    connect(&mDiscoverThread, &DiscoverThread::PostAppStatusMessage, this, &MainWindow::PostAppStatusMessage);
+    connect(&mDiscoverRun, &DiscoverRun::PostAppStatusMessage, this, &MainWindow::PostAppStatusMessage);
     // Queued (its lists are copied into the event), and so handled before the blocking list below.
-    connect(&mDiscoverThread, &DiscoverThread::PostBusyPortList, this, &MainWindow::PostBusyPortList,
-            Qt::QueuedConnection);
-    connect(&mDiscoverThread, &DiscoverThread::PostDeviceAddedList, this, &MainWindow::PostDeviceAddedList, blocking);
-    connect(&mDiscoverThread, &DiscoverThread::SignalUpdatedDeviceReconnected, &mReconnectThread,
+    connect(&mDiscoverRun, &DiscoverRun::PostBusyPortList, this, &MainWindow::PostBusyPortList, Qt::QueuedConnection);
+    connect(&mDiscoverRun, &DiscoverRun::PostDeviceAddedList, this, &MainWindow::PostDeviceAddedList, blocking);
+    connect(&mDiscoverRun, &DiscoverRun::SignalUpdatedDeviceReconnected, &mReconnectThread,
             &ReconnectThread::HandleUpdatedDeviceReconnected, blocking);
-    connect(&mDiscoverThread, &QThread::finished, this, &MainWindow::DiscoverModuleComplete);
+    connect(&mDiscoverRun, &DiscoverRun::Finished, this, &MainWindow::DiscoverModuleComplete);
 
     connect(&mDHCPThread, &DHCPThread::PostAppStatusMessage, this, &MainWindow::PostAppStatusMessage);
     connect(&mDHCPThread, &DHCPThread::PostIpAddressOffered, this, &MainWindow::PostIpAddressOffered);
@@ -473,7 +480,7 @@ int MainWindow::ChooseEntry(const QStringList& serialIDList, int fallback, bool&
         if (match < 0)
             return fallback;
         returnFound = true;
-        mDiscoverThread.mNotifyReconnected = true;
+        mDiscoverRun.mNotifyReconnected = true;
         return int(match);
     }
     // Start-up and Refresh: the module connected last, else the previous entry, else the first.
@@ -518,7 +525,7 @@ void MainWindow::MainWindowDeviceSelect(int index)
 {
     // The module may change only while nothing else uses the engine's port: not during an update
     // or its start, and not during a scan, which delivers its own selection when it ends.
-    if (UpdateBusy() || mDiscoverThread.isRunning()) {
+    if (UpdateBusy() || mDiscoverRun.IsRunning()) {
         ui->mGlobalDeviceComboBox->setCurrentIndex(mSelectedEntry);
         return;
     }
@@ -664,7 +671,7 @@ void MainWindow::UpdateControls()
     RefreshPage(PageOf(mModuleType));
     UpdateModuleActions();
 
-    if (mConnected && !mDiscoverThread.isRunning())
+    if (mConnected && !mDiscoverRun.IsRunning())
         RefreshStatus();
 }
 
@@ -675,7 +682,7 @@ void MainWindow::DiscoverModule()
 
 void MainWindow::DiscoverModule(bool pick)
 {
-    if (mDiscoverThread.isRunning()) {
+    if (mDiscoverRun.IsRunning()) {
         SetStatusText(tr("Looking for YLO devices..."));
         ++mDiscoverPending;
         mPendingPick = mPendingPick || pick;
@@ -695,7 +702,7 @@ void MainWindow::DiscoverModule(bool pick)
     }
     DisconnectModule();
     QCoreApplication::processEvents();
-    mDiscoverThread.start();
+    mDiscoverRun.Start();
 }
 
 void MainWindow::DeviceAdded()
@@ -735,7 +742,7 @@ void MainWindow::DiscoverModuleComplete()
         show();
     }
     if (IsUpdating())
-        mDiscoverThread.mNotifyReconnected = true;
+        mDiscoverRun.mNotifyReconnected = true;
     if (mDiscoverPending > 0) {
         DiscoverModule(std::exchange(mPendingPick, false));
         mDiscoverPending = 0;

@@ -3,8 +3,9 @@
 #include "cmd_engine.h"
 #include "device_page.h"
 #include "dhcp_thread.h"
-#include "discover_thread.h"
+#include "discover_run.h"
 #include "error_report_if.h"
+#include "link_owner.h"
 #include "module_requests.h"
 #include "qint_list.h"
 #include "reconnect_thread.h"
@@ -79,7 +80,7 @@ public:
     const DevicePage& ShownPage() const { return Page(mModuleType); }
     // The user has edited the fields of this interface since they last showed the module's values.
     bool IsNetworkConfigModified(CCmdEngine::eNetIf_t netIf) const;
-    bool IsDiscovering() const { return mDiscoverThread.isRunning(); }
+    bool IsDiscovering() const { return mDiscoverRun.IsRunning(); }
     // A discovery was asked for while one ran; it starts when that one ends.
     bool IsDiscoveryPending() const { return mDiscoverPending > 0; }
     bool IsDhcpWaitRunning() const { return mDHCPThread.isRunning(); }
@@ -389,7 +390,9 @@ private:
     int mDhcpConnection = -1;
     std::atomic<int> mWorkerEnds{0}; // workers' finished() count, for StopWorkers
 
-    DiscoverThread mDiscoverThread;
+    // The thread that owns the module link; before what runs on it, so that it goes last.
+    LinkOwner mLinkOwner;
+    DiscoverRun mDiscoverRun{&mLinkOwner};
     DHCPThread mDHCPThread;
     UpdateFirmwareThread mUpdateFirmwareThread;
     ReconnectThread mReconnectThread;

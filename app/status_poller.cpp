@@ -1,56 +1,43 @@
 #include "status_poller.h"
 
+#include "link_owner.h"
 #include "module_type.h"
 #include "queued_call_handoff.h"
 #include "thread_handoff.h"
 
-StatusPoller::StatusPoller(CCmdEngine* engine, MayPoll mayPoll, QObject* parent)
-    : QObject(parent), mEngine(engine), mMayPoll(std::move(mayPoll))
+StatusPoller::StatusPoller(LinkOwner* owner, CCmdEngine* engine, MayPoll mayPoll, QObject* parent)
+    : QObject(parent), mOwner(owner), mEngine(engine), mMayPoll(std::move(mayPoll))
 {
     QueuedCallHandoff::ReleaseOnEverySignal(this);
-    mThread.setObjectName("status poller");
     mTimer = new QTimer;
     mTimer->setInterval(kIntervalMs);
-    mTimer->moveToThread(&mThread);
+    mTimer->moveToThread(owner->Context()->thread());
     connect(mTimer, &QTimer::timeout, mTimer, [this] { Tick(Trigger::Timer); });
-    // Made before the thread starts: the slot's state is in place before the thread reads it.
-    connect(
-        this, &StatusPoller::CallPosted, mTimer, [this] { RunPosted(); }, Qt::QueuedConnection);
 }
 
 StatusPoller::~StatusPoller()
 {
-    Shutdown();
+    // The owner's thread has ended (or never ran): the timer is stopped and nothing uses it.
     delete mTimer;
-}
-
-void StatusPoller::Run()
-{
-    ThreadHandoff::Release(this);
-    mThread.start();
 }
 
 void StatusPoller::Shutdown()
 {
-    if (!mThread.isRunning())
-        return;
     mActive = false;
-    // The timer stops on its own thread, before the thread's loop ends.
-    Post([this] {
-        mTimer->stop();
-        mThread.quit();
-        // What the thread did is seen by whoever waited for its end.
-        ThreadHandoff::Release(this);
-    });
-    // The thread ends after the poll it runs, if any: at most one poll's requests.
-    mThread.wait();
-    ThreadHandoff::Acquire(this);
+    // The timer stops on its own thread, before the owner's loop ends.
+    Post([this] { mTimer->stop(); });
 }
 
 void StatusPoller::Start()
 {
     mActive = true;
     Post([this] { mTimer->start(); });
+}
+
+void StatusPoller::RestartInterval()
+{
+    if (mTimer->isActive())
+        mTimer->start();
 }
 
 void StatusPoller::Stop()
@@ -99,16 +86,7 @@ void StatusPoller::Ask()
 
 void StatusPoller::Post(std::function<void()> call)
 {
-    // The call waits in a mailbox: a functor handed to Qt's queue would be written here and read
-    // there with only Qt's invisible lock between.
-    mPosted.Put(std::move(call));
-    emit CallPosted();
-}
-
-void StatusPoller::RunPosted()
-{
-    if (auto call = mPosted.Take())
-        (*call)();
+    mOwner->Post(std::move(call));
 }
 
 std::optional<StatusSnapshot> StatusPoller::TakeSnapshot()

@@ -5,7 +5,6 @@
 #include "status_poll_backoff.h"
 
 #include <QObject>
-#include <QThread>
 #include <QTimer>
 
 #include <atomic>
@@ -15,6 +14,7 @@
 #include <optional>
 
 class CCmdEngine;
+class LinkOwner;
 
 // One part of a status poll as the window receives it: the values read, immutable, and how the
 // polling goes on.
@@ -31,14 +31,14 @@ struct StatusSnapshot {
     Outcome outcome; // how the polling goes on (last part)
 };
 
-// Polls the connected module's status on a thread of its own (the link's owner thread), once a
+// Polls the connected module's status on the thread that owns the link (LinkOwner), once a
 // second while started and whenever asked, and hands each part of a poll to the window in a queued
 // Polled(): the media LAN's values first where the module has one, then the rest. The window shows
 // each part and answers with Continue(): the next part is read after what the window read for the
 // one before, and the poll ends when the window has shown its last part. The window never waits for
 // a poll: a poll asked for or due while another runs is skipped. A module that stopped answering is
 // polled at the pace of its back-off. The public functions are called on the window's thread; the
-// polling itself runs only on the poller's thread.
+// polling itself runs only on the owner's thread.
 class StatusPoller : public QObject
 {
     Q_OBJECT
@@ -47,19 +47,21 @@ public:
     // The longest a poll waits for another user of the module before it is skipped.
     static constexpr int kLockWaitMs = 250;
     enum class Trigger { Timer, Asked };
-    // mayPoll runs on the poller's thread before each poll: false skips it.
+    // mayPoll runs on the owner's thread before each poll: false skips it.
     using MayPoll = std::function<bool(Trigger)>;
 
-    StatusPoller(CCmdEngine* engine, MayPoll mayPoll, QObject* parent = nullptr);
+    // Polls on the owner's thread; the polling starts with Start().
+    StatusPoller(LinkOwner* owner, CCmdEngine* engine, MayPoll mayPoll, QObject* parent = nullptr);
     ~StatusPoller() override;
 
-    // Starts the poller's thread; the polling itself starts with Start().
-    void Run();
-    // Stops the timer, waits for a running poll to end and ends the thread.
+    // Stops the polling for good; the owner ends after the poll it runs.
     void Shutdown();
 
     void Start();
     void Stop();
+    // On the owner's thread, after a call that kept it busy: the tick that fell due meanwhile is
+    // dropped (it would have been skipped then) and the next one comes an interval later.
+    void RestartInterval();
     bool IsActive() const { return mActive.load(); }
     using Outcome = StatusSnapshot::Outcome;
     // For a poll the window runs itself: false while the pause after a time-out lasts; and what
@@ -83,24 +85,20 @@ public:
 signals:
     // A part of a poll is ready: TakeSnapshot() gives it (one per signal).
     void Polled();
-    // A call waits in the mailbox (internal: runs RunPosted() on the poller's thread).
-    void CallPosted();
 
 private:
-    // Runs a queued call on the poller's thread, with the hand-over visible to ThreadSanitizer.
+    // Runs a call on the owner's thread, after those posted before.
     void Post(std::function<void()> call);
-    void RunPosted();
     void Tick(Trigger trigger);
     void Poll(Trigger trigger);
     // Reads the first part of a poll under the engine's lock; false when it was skipped.
     bool PollLocked(Trigger trigger, StatusSnapshot& snapshot);
     void ReadPart(CModuleRequests::StatusValues::Part part, StatusSnapshot& snapshot);
 
+    LinkOwner* mOwner;
     CCmdEngine* mEngine;
     MayPoll mMayPoll;
-    QThread mThread;
-    QTimer* mTimer = nullptr; // lives on mThread; the calls posted there run in its context
-    Mailbox<std::function<void()>> mPosted;
+    QTimer* mTimer = nullptr; // lives on the owner's thread
     Mailbox<StatusSnapshot> mSnapshots;
     mutable std::mutex mBackoffMutex;
     StatusPollBackoff mBackoff; // under mBackoffMutex

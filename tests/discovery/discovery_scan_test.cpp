@@ -1,10 +1,10 @@
 // The discovery scan against scripted ports: the three lists, the status texts, the shared retry
 // budget, and the thread that delivers the result.
-#include "discover_thread.h"
+#include "discover_run_end.h"
 #include "discovery_scan.h"
 #include "engine_test_util.h"
 #include "fake_module_ports.h"
-#include "thread_run.h"
+#include "link_owner.h"
 
 #include <QCoreApplication>
 
@@ -179,17 +179,19 @@ struct ThreadObserver {
     int reconnected = 0;
 };
 
-TEST(DiscoverThreadRun, SettlesThenDeliversTheListsBlockingAndNotifiesReconnection)
+TEST(DiscoverRunOnOwner, SettlesThenDeliversTheListsBlockingAndNotifiesReconnection)
 {
     RegisterQIntList();
     ScanRig rig({Named("Studio A", "12345678")});
-    DiscoverThread thread;
+    LinkOwner owner;
+    owner.Run();
+    DiscoverRun thread(&owner);
     thread.mEngine = rig.engine.get();
     ThreadObserver seen;
-    QObject::connect(&thread, &DiscoverThread::PostAppStatusMessage, &seen.context,
+    QObject::connect(&thread, &DiscoverRun::PostAppStatusMessage, &seen.context,
                      [&](QString message) { seen.statusMessages << message; });
     QObject::connect(
-        &thread, &DiscoverThread::PostDeviceAddedList, &seen.context,
+        &thread, &DiscoverRun::PostDeviceAddedList, &seen.context,
         [&](QStringList names, QIntList indexes, QStringList serials) {
             seen.names = names;
             seen.indexes = indexes;
@@ -199,7 +201,7 @@ TEST(DiscoverThreadRun, SettlesThenDeliversTheListsBlockingAndNotifiesReconnecti
         },
         Qt::BlockingQueuedConnection);
     QObject::connect(
-        &thread, &DiscoverThread::SignalUpdatedDeviceReconnected, &seen.context,
+        &thread, &DiscoverRun::SignalUpdatedDeviceReconnected, &seen.context,
         [&] {
             seen.reconnectedAfterList = seen.listDelivered;
             ++seen.reconnected;
@@ -207,7 +209,8 @@ TEST(DiscoverThreadRun, SettlesThenDeliversTheListsBlockingAndNotifiesReconnecti
         Qt::BlockingQueuedConnection);
 
     const auto started = std::chrono::steady_clock::now();
-    ASSERT_TRUE(RunThreadToEnd(thread, 15000));
+    ASSERT_TRUE(RunScanToEnd(thread, 15000));
+    owner.Shutdown(); // what the owner's thread wrote is seen from here on
     const auto elapsed = std::chrono::steady_clock::now() - started;
     QCoreApplication::processEvents(); // the queued status message
 

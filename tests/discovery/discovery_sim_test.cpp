@@ -1,11 +1,11 @@
 // Discovery end to end against simulated modules on pseudo-terminals.
-#include "discover_thread.h"
+#include "discover_run_end.h"
 #include "discovery_scan.h"
 #include "engine_test_util.h"
 #include "fixed_port_source.h"
+#include "link_owner.h"
 #include "linux_serial_if.h"
 #include "sim_fixture.h"
-#include "thread_run.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -42,21 +42,24 @@ TEST(DiscoverySim, TwoModulesInPortOrderThroughTheThread)
     ASSERT_TRUE(sim.Start()) << sim.Error();
     FakeAppIF app;
     auto engine = MakeEngine(app);
-    DiscoverThread thread;
+    LinkOwner owner;
+    owner.Run();
+    DiscoverRun thread(&owner);
     thread.mEngine = engine.get();
     QObject context;
     QStringList names, serials;
     QIntList indexes;
     QObject::connect(
-        &thread, &DiscoverThread::PostDeviceAddedList, &context,
+        &thread, &DiscoverRun::PostDeviceAddedList, &context,
         [&](QStringList n, QIntList i, QStringList s) {
             names = n;
             indexes = i;
             serials = s;
         },
         Qt::BlockingQueuedConnection);
-    QSignalSpy status(&thread, &DiscoverThread::PostAppStatusMessage);
-    ASSERT_TRUE(RunThreadToEnd(thread, 20000));
+    QSignalSpy status(&thread, &DiscoverRun::PostAppStatusMessage);
+    ASSERT_TRUE(RunScanToEnd(thread, 20000));
+    owner.Shutdown(); // what the owner's thread wrote is seen from here on
     QCoreApplication::processEvents();
 
     EXPECT_EQ(names, QStringList({"Studio A - 12345678", "Rack - 23456789"}));

@@ -2,23 +2,29 @@
 
 #include "qint_list.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QThread>
 
 #include <atomic>
 
 class CCmdEngine;
+class LinkOwner;
 
-// Finds the attached modules in its own thread and hands the result to the main window.
-class DiscoverThread : public QThread
+// Finds the attached modules on the link's owner thread and hands the result to the main window.
+class DiscoverRun : public QObject
 {
     Q_OBJECT
 public:
-    explicit DiscoverThread(QObject* parent = nullptr);
+    explicit DiscoverRun(LinkOwner* owner, QObject* parent = nullptr);
 
     CCmdEngine* mEngine = nullptr;               // set by the main window before the first start
     std::atomic<bool> mNotifyReconnected{false}; // emit SignalUpdatedDeviceReconnected at the end
+
+    // Starts a scan on the owner's thread (window's thread); Finished() follows its end.
+    void Start();
+    // From Start() until the scan has handed over its lists (any thread).
+    bool IsRunning() const { return mRunning.load(); }
 
 signals:
     void PostAppStatusMessage(QString message);
@@ -26,7 +32,11 @@ signals:
     void PostBusyPortList(QIntList busyIndexList, QStringList busyPathList);
     void PostDeviceAddedList(QStringList deviceNameList, QIntList deviceIndexList, QStringList serialIDList);
     void SignalUpdatedDeviceReconnected();
+    void Finished();
 
-protected:
-    void run() override;
+private:
+    void Scan();
+
+    LinkOwner* mOwner;
+    std::atomic<bool> mRunning{false};
 };

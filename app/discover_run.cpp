@@ -1,19 +1,29 @@
-#include "discover_thread.h"
+#include "discover_run.h"
 
 #include "cmd_engine.h"
 #include "discovery_scan.h"
+#include "link_owner.h"
 #include "link_port.h"
 #include "queued_call_handoff.h"
-#include "thread_handoff.h"
 
-DiscoverThread::DiscoverThread(QObject* parent) : QThread(parent)
+DiscoverRun::DiscoverRun(LinkOwner* owner, QObject* parent) : QObject(parent), mOwner(owner)
 {
     // The port indexes travel through queued and blocking connections.
     RegisterQIntList();
     QueuedCallHandoff::ReleaseOnEverySignal(this);
 }
 
-void DiscoverThread::run()
+void DiscoverRun::Start()
+{
+    mRunning = true;
+    mOwner->Post([this] {
+        Scan();
+        mRunning = false;
+        emit Finished();
+    });
+}
+
+void DiscoverRun::Scan()
 {
     emit PostAppStatusMessage(CDiscoveryScan::LookingText());
     CDiscoveryScan scan(mEngine);
@@ -27,6 +37,4 @@ void DiscoverThread::run()
     emit PostDeviceAddedList(result.deviceNameList, result.deviceIndexList, result.serialIDList);
     if (mNotifyReconnected.exchange(false))
         emit SignalUpdatedDeviceReconnected();
-    // Everything this scan did comes before what finished() runs on the main thread.
-    ThreadHandoff::ReleaseToMainThread();
 }
