@@ -62,7 +62,6 @@ MainWindow::MainWindow(QWidget* parent)
 
     mCmdEngine = new CCmdEngine(mAppIF->CreateSerialIF(), this, mAppIF, 0);
     mDiscoverRun.mEngine = mCmdEngine;
-    mLinkOwner.Run();
     mDHCPThread.SetEngine(mCmdEngine);
     mUpdateFirmwareThread.SetMainWindow(this);
     mReconnectThread.SetMainWindow(this);
@@ -72,7 +71,7 @@ MainWindow::MainWindow(QWidget* parent)
 
     // Paused while a discovery or a DHCP wait uses the engine, and while a settings file's
     // confirmations are open (a poll there would read and show the page between its writes); a poll
-    // the window asks for after a change waits for a discovery only. Runs on the poller's thread:
+    // the window asks for after a change waits for a discovery only. Runs on the owner's thread:
     // the checks are thread-safe.
     mStatusPoller = new StatusPoller(
         &mLinkOwner, mCmdEngine,
@@ -90,6 +89,8 @@ MainWindow::MainWindow(QWidget* parent)
     connect(
         &mDiscoverRun, &DiscoverRun::Finished, mStatusPoller, [this] { mStatusPoller->RestartInterval(); },
         Qt::DirectConnection);
+    // Once every connection its thread uses is made (the discovery above waits for it in its queue).
+    mLinkOwner.Run();
     mStatusPoller->Start();
     mUpdateTimer = new QTimer(this);
     connect(mUpdateTimer, &QTimer::timeout, this, &MainWindow::UpdateTimer);
