@@ -96,7 +96,7 @@ add_library(qlix_app_lib STATIC
   ${QLIX_APP_DIR}/command_line.cpp ${QLIX_APP_DIR}/command_line.h
   ${QLIX_APP_DIR}/confirm_box.cpp ${QLIX_APP_DIR}/confirm_box.h
   ${QLIX_APP_DIR}/device_page.cpp ${QLIX_APP_DIR}/device_page.h
-  ${QLIX_APP_DIR}/dhcp_thread.cpp ${QLIX_APP_DIR}/dhcp_thread.h
+  ${QLIX_APP_DIR}/dhcp_run.cpp ${QLIX_APP_DIR}/dhcp_run.h
   ${QLIX_APP_DIR}/discover_run.cpp ${QLIX_APP_DIR}/discover_run.h
   ${QLIX_APP_DIR}/firmware_update.cpp
   ${QLIX_APP_DIR}/help_menu.cpp

@@ -62,7 +62,7 @@ MainWindow::MainWindow(QWidget* parent)
 
     mCmdEngine = new CCmdEngine(mAppIF->CreateSerialIF(), this, mAppIF, 0);
     mDiscoverRun.mEngine = mCmdEngine;
-    mDHCPThread.SetEngine(mCmdEngine);
+    mDhcpRun.SetEngine(mCmdEngine);
     mUpdateFirmwareThread.SetMainWindow(this);
     mReconnectThread.SetMainWindow(this);
     mUpdateCleanupThread.SetMainWindow(this);
@@ -78,7 +78,7 @@ MainWindow::MainWindow(QWidget* parent)
         [this](StatusPoller::Trigger trigger) {
             return mCmdEngine->IsConnected() && !mDiscoverRun.IsRunning() &&
                    (trigger == StatusPoller::Trigger::Asked ||
-                    (!mDHCPThread.isRunning() && !mApplyingSettingsFile.load()));
+                    (!mDhcpRun.IsRunning() && !mApplyingSettingsFile.load()));
         },
         this);
     connect(mStatusPoller, &StatusPoller::Polled, this, [this] {
@@ -136,13 +136,13 @@ void MainWindow::StopWorkers()
     // The workers and the owner's thread use the engine, so it may only go once they have ended.
     // Their signals no longer reach the window, and one already waiting in a blocking call to it is
     // released (its call event is dropped), so none of them waits for an event loop that has ended.
-    const std::array<QThread*, 4> workers = {&mDHCPThread, &mUpdateFirmwareThread, &mReconnectThread,
-                                             &mUpdateCleanupThread};
+    const std::array<QThread*, 3> workers = {&mUpdateFirmwareThread, &mReconnectThread, &mUpdateCleanupThread};
     for (QThread* worker : workers)
         disconnect(worker, nullptr, this, nullptr);
     disconnect(&mDiscoverRun, nullptr, this, nullptr);
+    disconnect(&mDhcpRun, nullptr, this, nullptr);
     disconnect(&mDiscoverRun, nullptr, &mReconnectThread, nullptr);
-    mDHCPThread.RequestStop();
+    mDhcpRun.RequestStop();
     const auto release = [this] {
         QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
         QCoreApplication::removePostedEvents(&mReconnectThread, QEvent::MetaCall);
@@ -159,8 +159,7 @@ void MainWindow::StopWorkers()
 
 void MainWindow::TrackWorkerEnds()
 {
-    const std::array<QThread*, 4> workers = {&mDHCPThread, &mUpdateFirmwareThread, &mReconnectThread,
-                                             &mUpdateCleanupThread};
+    const std::array<QThread*, 3> workers = {&mUpdateFirmwareThread, &mReconnectThread, &mUpdateCleanupThread};
     for (QThread* worker : workers) {
         // Direct: runs on the worker thread itself, after its run() has returned.
         connect(
@@ -297,8 +296,8 @@ void MainWindow::ShowLabelsAsPlainText()
 void MainWindow::ConnectThreads()
 {
     // Before the window's own connections, so that each emission is ordered before its delivery.
-    for (QThread* worker : std::initializer_list<QThread*>{&mDHCPThread, &mUpdateFirmwareThread, &mReconnectThread,
-                                                           &mUpdateCleanupThread})
+    for (QThread* worker :
+         std::initializer_list<QThread*>{&mUpdateFirmwareThread, &mReconnectThread, &mUpdateCleanupThread})
         QueuedCallHandoff::ReleaseOnEverySignal(worker);
     const auto blocking = Qt::BlockingQueuedConnection;
     connect(&mDiscoverRun, &DiscoverRun::PostAppStatusMessage, this, &MainWindow::PostAppStatusMessage);
@@ -309,9 +308,12 @@ void MainWindow::ConnectThreads()
             &ReconnectThread::HandleUpdatedDeviceReconnected, blocking);
     connect(&mDiscoverRun, &DiscoverRun::Finished, this, &MainWindow::DiscoverModuleComplete);
 
-    connect(&mDHCPThread, &DHCPThread::PostAppStatusMessage, this, &MainWindow::PostAppStatusMessage);
-    connect(&mDHCPThread, &DHCPThread::PostIpAddressOffered, this, &MainWindow::PostIpAddressOffered);
-    connect(&mDHCPThread, &QThread::finished, this, &MainWindow::ObtainIpFromDHCPComplete);
+    connect(&mDhcpRun, &DhcpRun::PostAppStatusMessage, this, &MainWindow::PostAppStatusMessage);
+    connect(&mDhcpRun, &DhcpRun::OfferTaken, this, [this] {
+        if (const std::optional<DhcpRun::Offer> offer = mDhcpRun.TakeOffer())
+            ShowDhcpOffer(*offer);
+    });
+    connect(&mDhcpRun, &DhcpRun::Finished, this, &MainWindow::ObtainIpFromDHCPComplete);
 
     for (UpdateWorkerThread* worker :
          std::initializer_list<UpdateWorkerThread*>{&mUpdateFirmwareThread, &mReconnectThread, &mUpdateCleanupThread}) {
@@ -537,7 +539,7 @@ void MainWindow::MainWindowDeviceSelect(int index)
 void MainWindow::DisconnectModule()
 {
     // A DHCP wait belongs to the module it started on.
-    mDHCPThread.RequestStop();
+    mDhcpRun.RequestStop();
     ++mConnectionCount;
     // An update worker may close the port too: port changes go under the engine's lock.
     auto lock = mCmdEngine->LockTransactions();

@@ -2,7 +2,7 @@
 
 #include "cmd_engine.h"
 #include "device_page.h"
-#include "dhcp_thread.h"
+#include "dhcp_run.h"
 #include "discover_run.h"
 #include "error_report_if.h"
 #include "link_owner.h"
@@ -83,7 +83,7 @@ public:
     bool IsDiscovering() const { return mDiscoverRun.IsRunning(); }
     // A discovery was asked for while one ran; it starts when that one ends.
     bool IsDiscoveryPending() const { return mDiscoverPending > 0; }
-    bool IsDhcpWaitRunning() const { return mDHCPThread.isRunning(); }
+    bool IsDhcpWaitRunning() const { return mDhcpRun.IsRunning(); }
     // The manual file of the connected module's type, below the current directory, or else the
     // installed copy when only that exists.
     QString ManualPath() const;
@@ -149,7 +149,7 @@ public slots:
     void PostAppStatusMessage(QString message);
     void PostBusyPortList(QIntList busyIndexList, QStringList busyPathList);
     void PostDeviceAddedList(QStringList deviceNameList, QIntList deviceIndexList, QStringList serialIDList);
-    void PostIpAddressOffered(CCmdEngine::eNetIf_t netIf);
+    void ShowDhcpOffer(const DhcpRun::Offer& offer);
     void PostUpdateProgressMessage(QString message, int value);
     // The update's last message stands out, marked as success or failure, until the next update.
     void ShowUpdateOutcome(bool succeeded);
@@ -393,7 +393,7 @@ private:
     // The thread that owns the module link; before what runs on it, so that it goes last.
     LinkOwner mLinkOwner;
     DiscoverRun mDiscoverRun{&mLinkOwner};
-    DHCPThread mDHCPThread;
+    DhcpRun mDhcpRun{&mLinkOwner};
     UpdateFirmwareThread mUpdateFirmwareThread;
     ReconnectThread mReconnectThread;
     UpdateCleanupThread mUpdateCleanupThread;

@@ -128,39 +128,39 @@ void MainWindow::DiscardNetworkEdits()
 
 void MainWindow::StartDhcp(const QList<CCmdEngine::eNetIf_t>& netIfs)
 {
-    if (mDHCPThread.isRunning()) {
+    if (mDhcpRun.IsRunning()) {
         PostAppStatusMessage(tr("DHCP Service is already running"));
         return;
     }
-    // The status polling pauses while the wait runs (StatusTimer); ObtainIpFromDHCPComplete
+    // The timed status polls pause while the wait runs; ObtainIpFromDHCPComplete
     // refreshes the page when it ends. The wait belongs to this connection (DisconnectModule).
     mDhcpConnection = mConnectionCount;
-    mDHCPThread.SetNetIfs(netIfs);
-    mDHCPThread.StartWait();
+    mDhcpRun.SetNetIfs(netIfs);
+    mDhcpRun.StartWait();
 }
 
-void MainWindow::PostIpAddressOffered(CCmdEngine::eNetIf_t netIf)
+void MainWindow::ShowDhcpOffer(const DhcpRun::Offer& offer)
 {
-    // An offer from a wait of an earlier connection never reaches the module connected now.
+    // The module took the offer on the owner's thread; a wait of an earlier connection ended
+    // before its module was disconnected and is not reported for the module connected now.
     if (!mCmdEngine || mDhcpConnection != mConnectionCount)
         return;
-    const CModuleRequests::DhcpOffer offer = CModuleRequests(mCmdEngine).ApplyDhcpOffer(netIf);
-    if (!offer.applied) {
+    if (!offer.taken.applied) {
         PostAppStatusMessage(tr("Set Network Configuration failed"));
         return;
     }
-    if (!offer.address) {
+    if (!offer.taken.address) {
         PostAppStatusMessage(tr("Module %1 took an address from DHCP; it could not be read back.").arg(ModuleLabel()));
         return;
     }
-    PostAppStatusMessage(AppliedText(netIf, *offer.address) + ' ' + tr("(from DHCP)"));
+    PostAppStatusMessage(AppliedText(offer.netIf, *offer.taken.address) + ' ' + tr("(from DHCP)"));
 }
 
 void MainWindow::ObtainIpFromDHCPComplete()
 {
     // Only the interfaces the wait switched lose their edits; the other keeps what was typed.
     if (mDhcpConnection == mConnectionCount) {
-        for (CCmdEngine::eNetIf_t netIf : mDHCPThread.NetIfs())
+        for (CCmdEngine::eNetIf_t netIf : mDhcpRun.NetIfs())
             ModifiedFlag(netIf) = false;
     }
     UpdateControls();

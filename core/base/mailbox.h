@@ -19,11 +19,12 @@ public:
 
     std::optional<T> Take()
     {
+        std::optional<T> value;
         const std::lock_guard lock(mMutex);
-        if (mValues.empty())
-            return std::nullopt;
-        std::optional<T> value(std::move(mValues.front()));
-        mValues.pop_front();
+        if (!mValues.empty()) {
+            value.emplace(std::move(mValues.front()));
+            mValues.pop_front();
+        }
         return value;
     }
 

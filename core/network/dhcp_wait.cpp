@@ -8,21 +8,39 @@ CDhcpWait::CDhcpWait(CCmdEngine* engine, CCmdEngine::eNetIf_t netIf) : mEngine(e
 
 bool CDhcpWait::WaitForOffer()
 {
-    constexpr int kDhcpMode = 1;
-    mModeResult = mEngine->SetIpMode(mNetIf, kDhcpMode);
-    if (mModeResult != 0)
+    if (!SetDhcpMode())
         return false;
     for (int attempt = 0; attempt < kPollCount; ++attempt) {
         std::this_thread::sleep_for(kPollInterval);
-        if (mStopRequested.load() || !mEngine->IsConnected())
-            return false;
-        QString value;
-        if (mEngine->GetDhcpAddress(mNetIf, value) == 0)
-            mOffered = value;
-        if (!mOffered.isEmpty() && CAddressChecks::IsIpv4Address(mOffered))
+        switch (PollOnce()) {
+        case Poll::Offered:
             return true;
+        case Poll::Ended:
+            return false;
+        case Poll::Waiting:
+            break;
+        }
     }
     return false;
+}
+
+bool CDhcpWait::SetDhcpMode()
+{
+    constexpr int kDhcpMode = 1;
+    mModeResult = mEngine->SetIpMode(mNetIf, kDhcpMode);
+    return mModeResult == 0;
+}
+
+CDhcpWait::Poll CDhcpWait::PollOnce()
+{
+    if (mStopRequested.load() || !mEngine->IsConnected())
+        return Poll::Ended;
+    QString value;
+    if (mEngine->GetDhcpAddress(mNetIf, value) == 0)
+        mOffered = value;
+    if (!mOffered.isEmpty() && CAddressChecks::IsIpv4Address(mOffered))
+        return Poll::Offered;
+    return Poll::Waiting;
 }
 
 int CDhcpWait::ApplyOffer()

@@ -22,6 +22,16 @@ public:
     // in GetOfferedAddress(). Ends early (false) when the engine loses its connection or a stop is
     // requested, and at once when the module refuses the mode (ModeResult() then says why).
     bool WaitForOffer();
+
+    // The same wait in steps, for a caller that waits kPollInterval between them itself.
+    // Writes the DHCP mode; false when the module refuses it (ModeResult() says why).
+    bool SetDhcpMode();
+    enum class Poll {
+        Offered, // a valid IPv4 address was offered: GetOfferedAddress()
+        Waiting, // nothing valid yet
+        Ended    // a stop was requested or the engine lost its connection
+    };
+    Poll PollOnce();
     // Reads the interface's apply counter and writes it back plus 1. 0 or the failing result.
     int ApplyOffer();
 
