@@ -45,20 +45,12 @@ MainWindow::MainWindow(QWidget* parent)
     LoadSettings();
     BuildMainForm();
 
-    if (mModuleType != eModuleUnknown) {
-        ShowPageForType(eModuleUnknown);
-        mModuleType = eModuleUnknown;
-    }
-    UpdateControls();
-
     mAppIF = new LinuxIF(this);
     connect(mAppIF, &CAppIF::NewConnectionSignal, this, &MainWindow::NewConnection);
     connect(mAppIF, &CAppIF::ChangeModuleTypeSignal, this, &MainWindow::ChangeModuleType);
     connect(mAppIF, &CAppIF::DeviceAddedSignal, this, &MainWindow::DeviceAdded);
     connect(mAppIF, &CAppIF::DeviceRemovedSignal, this, &MainWindow::DeviceRemoved);
     mVersionString = mAppIF->GetVersionString();
-
-    ApplyStyleSheets();
 
     mCmdEngine = new CCmdEngine(mAppIF->CreateSerialIF(), this, mAppIF, 0);
     mDiscoverThread.mEngine = mCmdEngine;
@@ -67,7 +59,16 @@ MainWindow::MainWindow(QWidget* parent)
     mReconnectThread.SetMainWindow(this);
     mUpdateCleanupThread.SetMainWindow(this);
 
+    // The discovery's settle pause runs while the rest of the window is built (its results arrive
+    // through the event loop, after the constructor).
     DiscoverModule();
+    if (mModuleType != eModuleUnknown) {
+        ShowPageForType(eModuleUnknown);
+        mModuleType = eModuleUnknown;
+    }
+    UpdateControls();
+
+    ApplyStyleSheets();
 
     // Paused while a discovery or a DHCP wait uses the engine, and while a settings file's
     // confirmations are open (a poll there would read and show the page between its writes); a poll
