@@ -39,8 +39,6 @@ MainWindow::MainWindow(QWidget* parent)
       mVarkUi(std::make_unique<Ui::VarkUi>()), mZarnHdmiUi(std::make_unique<Ui::ZarnHdmiUi>()),
       mZarnSdiUi(std::make_unique<Ui::ZarnSdiUi>()), mUnknownUi(std::make_unique<Ui::UnknownUi>())
 {
-    setWindowIcon(QIcon(":/media/images/icon.png"));
-    CreateSplash();
     CreateMenus();
     LoadSettings();
     BuildMainForm();
@@ -62,6 +60,8 @@ MainWindow::MainWindow(QWidget* parent)
     // The discovery's settle pause runs while the rest of the window is built (its results arrive
     // through the event loop, after the constructor).
     DiscoverModule();
+    CreateSplash();
+    setWindowIcon(QIcon(":/media/images/icon.png"));
     if (mModuleType != eModuleUnknown) {
         ShowPageForType(eModuleUnknown);
         mModuleType = eModuleUnknown;
