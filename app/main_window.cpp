@@ -379,7 +379,6 @@ template <class Form> void MainWindow::BuildPage(int type, QWidget* container, F
     ConnectEditMenu(page);
     StylePage(page);
     ShowLabelsAsPlainText(top);
-    top->show(); // a child added to a shown container is not shown with it
 }
 
 void MainWindow::ConnectEditMenu(const DevicePage& page)
@@ -701,7 +700,7 @@ void MainWindow::ShowPageForType(int type)
     if (type == mModuleType)
         return;
     const int shown = PageIndex(type);
-    PageOf(shown);
+    PageOf(shown); // built while its container is hidden: showing the container shows it
     for (int index = 0; index < kModuleTypeCount; ++index)
         PageContainer(index)->setVisible(index == shown);
     mModuleType = type;
