@@ -89,7 +89,7 @@ int main(int argc, char** argv)
             env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert(kStartEnv, QString::number(MonotonicNs()));
         child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.setProcessChannelMode(QProcess::SeparateChannels);
         child.start(QCoreApplication::applicationFilePath(), {"--child"});
         if (!child.waitForFinished(60000) || child.exitCode() != 0) {
             std::fprintf(stderr, "run %d failed\n", i + 1);
