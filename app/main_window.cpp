@@ -62,13 +62,6 @@ MainWindow::MainWindow(QWidget* parent)
     DiscoverModule();
     CreateSplash();
     setWindowIcon(QIcon(":/media/images/icon.png"));
-    if (mModuleType != eModuleUnknown) {
-        ShowPageForType(eModuleUnknown);
-        mModuleType = eModuleUnknown;
-    }
-    UpdateControls();
-
-    ApplyStyleSheets();
 
     // Paused while a discovery or a DHCP wait uses the engine, and while a settings file's
     // confirmations are open (a poll there would read and show the page between its writes); a poll
@@ -95,6 +88,14 @@ MainWindow::MainWindow(QWidget* parent)
     connect(mBusyPortTimer, &QTimer::timeout, this, &MainWindow::CheckBusyPorts);
 
     connect(mPasteAction, &QAction::triggered, this, &MainWindow::paste);
+
+    if (mModuleType != eModuleUnknown) {
+        ShowPageForType(eModuleUnknown);
+        mModuleType = eModuleUnknown;
+    }
+    UpdateControls();
+
+    ApplyStyleSheets();
 }
 
 MainWindow::~MainWindow()
