@@ -39,17 +39,9 @@ MainWindow::MainWindow(QWidget* parent)
       mVarkUi(std::make_unique<Ui::VarkUi>()), mZarnHdmiUi(std::make_unique<Ui::ZarnHdmiUi>()),
       mZarnSdiUi(std::make_unique<Ui::ZarnSdiUi>()), mUnknownUi(std::make_unique<Ui::UnknownUi>())
 {
-    setWindowIcon(QIcon(":/media/images/icon.png"));
-    CreateSplash();
     CreateMenus();
     LoadSettings();
     BuildMainForm();
-
-    if (mModuleType != eModuleUnknown) {
-        ShowPageForType(eModuleUnknown);
-        mModuleType = eModuleUnknown;
-    }
-    UpdateControls();
 
     mAppIF = new LinuxIF(this);
     connect(mAppIF, &CAppIF::NewConnectionSignal, this, &MainWindow::NewConnection);
@@ -58,8 +50,6 @@ MainWindow::MainWindow(QWidget* parent)
     connect(mAppIF, &CAppIF::DeviceRemovedSignal, this, &MainWindow::DeviceRemoved);
     mVersionString = mAppIF->GetVersionString();
 
-    ApplyStyleSheets();
-
     mCmdEngine = new CCmdEngine(mAppIF->CreateSerialIF(), this, mAppIF, 0);
     mDiscoverRun.mEngine = mCmdEngine;
     mDhcpRun.SetEngine(mCmdEngine);
@@ -67,7 +57,11 @@ MainWindow::MainWindow(QWidget* parent)
     mReconnectThread.SetMainWindow(this);
     mUpdateCleanupThread.SetMainWindow(this);
 
+    // The discovery's settle pause runs while the rest of the window is built (its results arrive
+    // through the event loop, after the constructor).
     DiscoverModule();
+    CreateSplash();
+    setWindowIcon(QIcon(":/media/images/icon.png"));
 
     // Paused while a discovery or a DHCP wait uses the engine, and while a settings file's
     // confirmations are open (a poll there would read and show the page between its writes); a poll
@@ -99,6 +93,14 @@ MainWindow::MainWindow(QWidget* parent)
     connect(mBusyPortTimer, &QTimer::timeout, this, &MainWindow::CheckBusyPorts);
 
     connect(mPasteAction, &QAction::triggered, this, &MainWindow::paste);
+
+    if (mModuleType != eModuleUnknown) {
+        ShowPageForType(eModuleUnknown);
+        mModuleType = eModuleUnknown;
+    }
+    UpdateControls();
+
+    ApplyStyleSheets();
 }
 
 MainWindow::~MainWindow()
@@ -238,6 +240,7 @@ void MainWindow::LoadSettings()
     QSettings settings;
     move(settings.value("position", QPoint(200, 200)).toPoint());
     mCurrentTabIndex = settings.value("currentTabIndex", 0).toInt();
+    mStartTabIndex = mCurrentTabIndex;
     mLastConnectedSerialNumber = settings.value("mLastConnectedSerialNumber", "01234567").toString();
     if (gOperatingMode == 1)
         mDeviceNamePref = settings.value("mDeviceNamePref", "ZOR-LINK").toString();
@@ -272,7 +275,6 @@ void MainWindow::BuildMainForm()
     RegisterQIntList();
     ConnectThreads();
     TrackWorkerEnds();
-    BuildPages();
 
     ui->mRegisterGroupBox->hide();
     ui->mAutoUpdateCheckBox->hide();
@@ -287,7 +289,12 @@ void MainWindow::BuildMainForm()
 // as it is, never interpreted as rich text. Only labels designed as rich text (links) keep it.
 void MainWindow::ShowLabelsAsPlainText()
 {
-    for (QLabel* label : findChildren<QLabel*>()) {
+    ShowLabelsAsPlainText(this);
+}
+
+void MainWindow::ShowLabelsAsPlainText(QWidget* root)
+{
+    for (QLabel* label : root->findChildren<QLabel*>()) {
         if (label->textFormat() == Qt::AutoText)
             label->setTextFormat(Qt::PlainText);
     }
@@ -330,24 +337,59 @@ void MainWindow::ConnectThreads()
     connect(&mUpdateCleanupThread, &UpdateCleanupThread::StartStatusTimer, this, &MainWindow::StartStatusTimer);
 }
 
-void MainWindow::BuildPages()
+QWidget* MainWindow::PageContainer(int index) const
 {
-    BuildPage(eModuleZorLink, ui->mZorLinkWidget, *mZorLinkUi);
-    BuildPage(eModuleVark, ui->mVarkWidget, *mVarkUi);
-    BuildPage(eModuleZarnHdmi, ui->mZarnHdmiWidget, *mZarnHdmiUi);
-    BuildPage(eModuleZarnSdi, ui->mZarnSdiWidget, *mZarnSdiUi);
-    BuildPage(eModuleUnknown, ui->mUnknownWidget, *mUnknownUi);
+    switch (index) {
+    case eModuleZorLink:
+        return ui->mZorLinkWidget;
+    case eModuleVark:
+        return ui->mVarkWidget;
+    case eModuleZarnHdmi:
+        return ui->mZarnHdmiWidget;
+    case eModuleZarnSdi:
+        return ui->mZarnSdiWidget;
+    default:
+        return ui->mUnknownWidget;
+    }
+}
+
+DevicePage& MainWindow::PageOf(int type)
+{
+    const int index = PageIndex(type);
+    if (!mPages[index].form)
+        BuildPage(index);
+    return mPages[index];
+}
+
+// Pages are built when first shown or asked for: most sessions show one or two of the five.
+void MainWindow::BuildPage(int index)
+{
+    switch (index) {
+    case eModuleZorLink:
+        return BuildPage(index, PageContainer(index), *mZorLinkUi);
+    case eModuleVark:
+        return BuildPage(index, PageContainer(index), *mVarkUi);
+    case eModuleZarnHdmi:
+        return BuildPage(index, PageContainer(index), *mZarnHdmiUi);
+    case eModuleZarnSdi:
+        return BuildPage(index, PageContainer(index), *mZarnSdiUi);
+    default:
+        return BuildPage(index, PageContainer(index), *mUnknownUi);
+    }
 }
 
 template <class Form> void MainWindow::BuildPage(int type, QWidget* container, Form& form)
 {
     auto* top = new QWidget(container);
     form.setupUi(top);
-    DevicePage& page = mPages[PageIndex(type)];
+    DevicePage& page = mPages[type];
     page = MakeDevicePage(type, container, top, form);
+    // Set up before its connections: opening at the remembered tab is not the user's choice of tab.
+    InitDevicePage(page, mStartTabIndex, gOperatingMode == 1);
     ConnectPage(page);
     ConnectEditMenu(page);
-    InitDevicePage(page, mCurrentTabIndex, gOperatingMode == 1);
+    StylePage(page);
+    ShowLabelsAsPlainText(top);
 }
 
 void MainWindow::ConnectEditMenu(const DevicePage& page)
@@ -384,12 +426,21 @@ void MainWindow::ApplyStyleSheets()
         qApp->setStyleSheet(appStyle);
 
     const QString pageStyle = mAppIF->GetPageStyleSheet();
-    for (DevicePage& page : mPages) {
+    for (int index = 0; index < kModuleTypeCount; ++index) {
         if (!pageStyle.isEmpty())
-            page.container->setStyleSheet(pageStyle);
+            PageContainer(index)->setStyleSheet(pageStyle);
     }
-    for (DevicePage& page : mPages)
-        page.groupBox->setStyleSheet(windowStyle);
+    for (const DevicePage& page : mPages) {
+        if (page.form)
+            StylePage(page);
+    }
+}
+
+// A page built before the platform shell exists is styled with the window.
+void MainWindow::StylePage(const DevicePage& page)
+{
+    if (mAppIF)
+        page.groupBox->setStyleSheet(mAppIF->GetWindowStyleSheet());
 }
 
 void MainWindow::PostAppStatusMessage(QString message)
@@ -660,8 +711,9 @@ void MainWindow::ShowPageForType(int type)
     if (type == mModuleType)
         return;
     const int shown = PageIndex(type);
-    for (const DevicePage& page : mPages)
-        page.container->setVisible(page.type == shown);
+    PageOf(shown); // built while its container is hidden: showing the container shows it
+    for (int index = 0; index < kModuleTypeCount; ++index)
+        PageContainer(index)->setVisible(index == shown);
     mModuleType = type;
 }
 

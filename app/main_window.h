@@ -76,8 +76,9 @@ public:
     int MenuBarHeight() const { return mMenuBarHeight; }
     QComboBox* GlobalDeviceComboBox() const;
     QLabel* GlobalStatusLabel() const;
-    const DevicePage& Page(int type) const { return mPages[PageIndex(type)]; }
-    const DevicePage& ShownPage() const { return Page(mModuleType); }
+    // A page is built when it is first asked for (the one shown first at start-up).
+    const DevicePage& Page(int type) { return PageOf(type); }
+    const DevicePage& ShownPage() { return Page(mModuleType); }
     // The user has edited the fields of this interface since they last showed the module's values.
     bool IsNetworkConfigModified(CCmdEngine::eNetIf_t netIf) const;
     bool IsDiscovering() const { return mDiscoverRun.IsRunning(); }
@@ -224,8 +225,10 @@ private:
     void CreateMenus();
     void BuildMainForm();
     void ConnectThreads();
-    void BuildPages();
+    QWidget* PageContainer(int index) const;
+    void BuildPage(int index);
     template <class Form> void BuildPage(int type, QWidget* container, Form& form);
+    void StylePage(const DevicePage& page);
     void ConnectPage(const DevicePage& page);
     // One of a page's named slots.
     using PageSlot = void (MainWindow::*)();
@@ -266,12 +269,13 @@ private:
     void SetStatusText(const QString& text);
     void FitStatusLine();
     void ShowLabelsAsPlainText();
+    static void ShowLabelsAsPlainText(QWidget* root);
     static constexpr int kStatusLineHeight = 20; // the form's one line
     static constexpr int kStatusLineMargin = 4;  // below it, to the window's edge
 
     // Page refresh and status polling.
     static int PageIndex(int type) { return IsModuleType(type) ? type : eModuleUnknown; }
-    DevicePage& PageOf(int type) { return mPages[PageIndex(type)]; }
+    DevicePage& PageOf(int type);
     void RefreshPage(DevicePage& page);
     bool RefreshUnknownPageHeader(DevicePage& page);
     void RefreshInfoTab(DevicePage& page, const std::optional<CModuleRequests::PageValues>& values);
@@ -359,6 +363,7 @@ private:
     void LookForReturningModule();
     QString mDeviceNamePref;
     int mCurrentTabIndex = 0;
+    int mStartTabIndex = 0; // the tab every page opens at when it is built
     QString mVersionString;
     QString mInstalledManualDir = InstalledManualDir();
     int mMenuBarHeight = 0;

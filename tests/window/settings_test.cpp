@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -113,4 +114,43 @@ TEST(WindowSettings, LastConnectedSerialWinsAndTheTabIsRestoredByPosition)
     EXPECT_EQ(window->GlobalDeviceComboBox()->currentIndex(), 1);
     EXPECT_EQ(window->ModuleType(), 4);
     EXPECT_TRUE(window->CmdEngine()->IsConnected());
+}
+
+// A page first shown after start-up is set up as one shown at start-up: it opens at the remembered
+// tab whatever tab the user chose on another page since (and that choice stays the one saved), it
+// is shown and styled like the window, and the Edit menu reaches its fields.
+TEST(WindowSettings, APageFirstShownLaterOpensAtTheRememberedTabAndIsSetUpLikeTheFirst)
+{
+    SimFixture sim({"type=ZORLINK,serial=20000011", "type=DRAVENIK,name=HDMI Demo,serial=20000012"});
+    ASSERT_TRUE(sim.Start()) << sim.Error();
+    ClearSettings();
+    {
+        QSettings settings;
+        settings.setValue("mLastConnectedSerialNumber", "20000011");
+        settings.setValue("currentTabIndex", 2);
+    }
+    auto window = StartWindow();
+    ASSERT_EQ(window->ModuleType(), eModuleZorLink);
+    QTabWidget* zorTabs = window->ShownPage().groupBox;
+    EXPECT_EQ(zorTabs->currentIndex(), 2);
+    zorTabs->setCurrentIndex(1);
+    ASSERT_EQ(window->CurrentTabIndex(), 1);
+
+    ASSERT_TRUE(WindowDriver::SelectEntry(*window, 1));
+    WindowDriver::Settle(*window, 1500);
+    ASSERT_EQ(window->ModuleType(), eModuleZarnHdmi);
+    const DevicePage& page = window->ShownPage();
+    EXPECT_EQ(page.groupBox->currentIndex(), 2);
+    EXPECT_EQ(window->CurrentTabIndex(), 1);
+    EXPECT_TRUE(page.groupBox->isVisible());
+    EXPECT_FALSE(zorTabs->isVisible());
+    EXPECT_EQ(page.groupBox->styleSheet(), zorTabs->styleSheet());
+    EXPECT_EQ(page.groupBox->styleSheet(), window->styleSheet());
+    EXPECT_EQ(page.container->styleSheet(), window->styleSheet());
+    EXPECT_EQ(page.imageSerialNumberLabel->textFormat(), Qt::PlainText);
+
+    page.media.gatewayIpLineEdit->setText("10.0.0.1");
+    page.media.gatewayIpLineEdit->selectAll();
+    WindowDriver::MenuAction(*window, "Cu&t")->trigger();
+    EXPECT_EQ(page.media.gatewayIpLineEdit->text(), "");
 }
