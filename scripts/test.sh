@@ -9,6 +9,10 @@ jobs=$(nproc)
 # Paths below the checkout are hashed relative to it, so a fresh clone elsewhere reuses the compiler
 # cache of earlier builds (ccache hashes the sources and headers themselves).
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+# A cache of its own: a header edited while a development build compiles can leave an object built
+# from the new header under the old header's key in a shared cache, and a clean checkout then links
+# that object (seen once: a stale window object that crashed every window test at start-up).
+export CCACHE_DIR="${QLIX_TEST_CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/qlix-test-ccache}"
 # shellcheck source=sanitizer-env.sh
 . "$root/scripts/sanitizer-env.sh"
 
