@@ -120,9 +120,10 @@ bool ReadsInOrder(const std::vector<std::string>& lines, size_t at, const std::v
 
 // The page's periodic reads: the media LAN of a two-LAN module, then the control values.
 const std::vector<uint32_t> kControlPoll = {264, 261, 262, 263, 265, 257, 270, 269, 0x32090000};
+const std::vector<uint32_t> kMediaPoll = {47, 48, 46, 49, 42, 53};
 std::vector<uint32_t> TwoLanPoll()
 {
-    std::vector<uint32_t> ids = {47, 48, 46, 49, 42, 53};
+    std::vector<uint32_t> ids = kMediaPoll;
     ids.insert(ids.end(), kControlPoll.begin(), kControlPoll.end());
     return ids;
 }
@@ -279,6 +280,12 @@ std::vector<std::string> RequestSequence::Normalised() const
             if (out.empty() || out.back() != kStatusPoll)
                 out.push_back(kStatusPoll);
             i += poll;
+            continue;
+        }
+        // The first half of a two-LAN module's poll, whose second half was not asked for because
+        // the window had begun a change when the first came in, belongs to the poll before it.
+        if (!out.empty() && out.back() == kStatusPoll && ReadsInOrder(in, i, kMediaPoll)) {
+            i += kMediaPoll.size();
             continue;
         }
         if (const std::vector<std::string>* loop = LoopAt(in, i)) {

@@ -100,6 +100,18 @@ TEST(RequestSequence, OnlyTimingIsNormalisedAway)
              return t;
          }(),
          {"status poll", "PGID 513 fw", "PGID 264 name", "status poll"}},
+        {"a two-LAN poll cut short after a poll is part of it; the same reads elsewhere stay",
+         [] {
+             std::vector<std::string> t;
+             Reads(t, {47, 48, 46, 49, 42, 53});
+             Reads(t, kPoll);
+             Reads(t, {47, 48, 46, 49, 42, 53});
+             Reads(t, {258});
+             Reads(t, {47, 48, 46, 49, 42, 53});
+             return t;
+         }(),
+         {"status poll", "PGID 258 staticaddress", "PGID 47 mediaaddress", "PGID 48 mediamask", "PGID 46 mediagateway",
+          "PGID 49 mediamac", "PGID 42 mediamode", "PGID 53 medialink"}},
         {"a read repeated outside a counted wait stays twice",
          [] {
              std::vector<std::string> t;
