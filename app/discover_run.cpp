@@ -32,7 +32,8 @@ void DiscoverRun::Scan()
     QStringList busyPaths;
     for (int index : result.busyIndexList)
         busyPaths << CLinkPort(mEngine).PortPath(index);
-    emit PostBusyPortList(result.busyIndexList, busyPaths);
+    mBusyPorts.Put({result.busyIndexList, busyPaths});
+    emit BusyPortsFound();
     // Blocking: returns after the main window has handled the lists (it may set the flag).
     emit PostDeviceAddedList(result.deviceNameList, result.deviceIndexList, result.serialIDList);
     if (mNotifyReconnected.exchange(false))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mailbox.h"
 #include "qint_list.h"
 
 #include <QObject>
@@ -7,6 +8,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <optional>
 
 class CCmdEngine;
 class LinkOwner;
@@ -26,10 +28,18 @@ public:
     // From Start() until the scan has handed over its lists (any thread).
     bool IsRunning() const { return mRunning.load(); }
 
+    // The ports held by another program, as one scan found them: their indexes and device paths.
+    struct BusyPorts {
+        QIntList indexes;
+        QStringList paths;
+    };
+    // The ports announced by BusyPortsFound() (window's thread).
+    std::optional<BusyPorts> TakeBusyPorts() { return mBusyPorts.Take(); }
+
 signals:
     void PostAppStatusMessage(QString message);
-    // The ports held by another program (their indexes and device paths); before the list.
-    void PostBusyPortList(QIntList busyIndexList, QStringList busyPathList);
+    // The ports held by another program are ready to be taken (TakeBusyPorts); before the list.
+    void BusyPortsFound();
     void PostDeviceAddedList(QStringList deviceNameList, QIntList deviceIndexList, QStringList serialIDList);
     void SignalUpdatedDeviceReconnected();
     void Finished();
@@ -39,4 +49,5 @@ private:
 
     LinkOwner* mOwner;
     std::atomic<bool> mRunning{false};
+    Mailbox<BusyPorts> mBusyPorts;
 };

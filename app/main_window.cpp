@@ -308,8 +308,14 @@ void MainWindow::ConnectThreads()
         QueuedCallHandoff::ReleaseOnEverySignal(worker);
     const auto blocking = Qt::BlockingQueuedConnection;
     connect(&mDiscoverRun, &DiscoverRun::PostAppStatusMessage, this, &MainWindow::PostAppStatusMessage);
-    // Queued (its lists are copied into the event), and so handled before the blocking list below.
-    connect(&mDiscoverRun, &DiscoverRun::PostBusyPortList, this, &MainWindow::PostBusyPortList, Qt::QueuedConnection);
+    // Queued, and so handled before the blocking list below.
+    connect(
+        &mDiscoverRun, &DiscoverRun::BusyPortsFound, this,
+        [this] {
+            if (std::optional<DiscoverRun::BusyPorts> busy = mDiscoverRun.TakeBusyPorts())
+                PostBusyPortList(busy->indexes, busy->paths);
+        },
+        Qt::QueuedConnection);
     connect(&mDiscoverRun, &DiscoverRun::PostDeviceAddedList, this, &MainWindow::PostDeviceAddedList, blocking);
     connect(&mDiscoverRun, &DiscoverRun::SignalUpdatedDeviceReconnected, &mReconnectThread,
             &ReconnectThread::HandleUpdatedDeviceReconnected, blocking);
