@@ -48,6 +48,10 @@ int SimWindowSuite::EntryOf(const char* serial)
 
 bool SimWindowSuite::Select(const char* serial)
 {
+    // As a user does: a module is chosen once the scan that lists it has ended (a module that has
+    // just come back from an update is listed again by such a scan).
+    if (!WindowDriver::WaitIdle(*window))
+        return false;
     const int index = EntryOf(serial);
     return index >= 0 && WindowDriver::SelectEntry(*window, index) && window->LastConnectedSerialNumber() == serial;
 }

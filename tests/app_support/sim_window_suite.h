@@ -28,7 +28,8 @@ protected:
 
     // The selector entry whose text ends with serial, or -1.
     static int EntryOf(const char* serial);
-    // Selects the module with this serial number as the user would and waits for its connection.
+    // Selects the module with this serial number as the user would, once no scan runs, and waits
+    // for its connection.
     static bool Select(const char* serial);
     // Waits until no update worker is left and the update has ended.
     static bool WaitUpdateOver(int timeoutMs);
