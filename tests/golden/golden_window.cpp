@@ -81,9 +81,9 @@ int GoldenWindow::EntryOf(const GoldenModule& module)
 
 bool GoldenWindow::Choose(const GoldenModule& module)
 {
-    // A choice made while a scan runs or waits to run is refused (the scan picks the module
-    // itself): the user chooses once the list is complete.
-    if (!WindowDriver::WaitIdle(*window, 15000))
+    // A choice made while a scan runs is refused (the scan picks the module itself): the user
+    // chooses once the list is complete.
+    if (!WaitFor([&] { return !window->IsDiscovering(); }, 15000))
         return false;
     const int index = EntryOf(module);
     if (index < 0)
