@@ -5,6 +5,8 @@
 #include "queued_call_handoff.h"
 #include "thread_handoff.h"
 
+#include <vector>
+
 StatusPoller::StatusPoller(LinkOwner* owner, CCmdEngine* engine, MayPoll mayPoll, QObject* parent)
     : QObject(parent), mOwner(owner), mEngine(engine), mMayPoll(std::move(mayPoll))
 {
@@ -103,38 +105,40 @@ void StatusPoller::Tick(Trigger trigger)
 
 void StatusPoller::Continue(bool goOn)
 {
-    Post([this, goOn] {
-        if (!goOn || !mEngine->IsConnected()) {
-            mBusy = false;
-            return;
-        }
-        StatusSnapshot snapshot;
-        ReadPart(CModuleRequests::StatusValues::Part::Control, snapshot);
-        mSnapshots.Put(std::move(snapshot));
-        emit Polled();
-    });
+    // The window has shown the last part of the poll (or dropped the poll): the next may start.
+    if (!goOn)
+        mBusy = false;
 }
 
 void StatusPoller::Poll(Trigger trigger)
 {
-    StatusSnapshot snapshot;
-    if (!PollLocked(trigger, snapshot)) {
+    std::vector<StatusSnapshot> parts;
+    if (!PollLocked(trigger, parts)) {
         mBusy = false;
         return;
     }
-    mSnapshots.Put(std::move(snapshot));
-    emit Polled();
+    for (StatusSnapshot& part : parts) {
+        mSnapshots.Put(std::move(part));
+        emit Polled();
+    }
 }
 
-bool StatusPoller::PollLocked(Trigger trigger, StatusSnapshot& snapshot)
+bool StatusPoller::PollLocked(Trigger trigger, std::vector<StatusSnapshot>& parts)
 {
     // Whoever holds the module for longer (an update's transfer) is not waited for: the poll is
     // skipped. What is checked below holds until the poll's requests are sent.
     const auto lock = mEngine->TryLockTransactions(kLockWaitMs);
     if (!lock.owns_lock() || (trigger == Trigger::Timer && !mActive) || !mMayPoll(trigger) || !BackoffAllows())
         return false;
+    // Both parts in one block of requests: a poll that the window stops showing halfway (another
+    // module chosen meanwhile) is still a whole poll to the module.
     using Part = CModuleRequests::StatusValues::Part;
-    ReadPart(HasMediaLan(mEngine->GetModuleId()) ? Part::Media : Part::Control, snapshot);
+    if (HasMediaLan(mEngine->GetModuleId())) {
+        ReadPart(Part::Media, parts.emplace_back());
+        if (parts.back().last)
+            return true;
+    }
+    ReadPart(Part::Control, parts.emplace_back());
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 class CCmdEngine;
 class LinkOwner;
@@ -23,7 +24,7 @@ struct StatusSnapshot {
     int ownPolls = 0;   // the window's own polls before this part was read
     CModuleRequests::StatusValues status;
     bool media = false; // the module has a media LAN
-    bool last = true;   // the poll ends with this part; otherwise Continue() goes on
+    bool last = true;   // the poll ends with this part; otherwise the control part follows
     struct Outcome {
         bool resumed = false;               // the module answered again after a silence
         std::chrono::milliseconds pause{0}; // the pause that follows a time-out
@@ -33,10 +34,10 @@ struct StatusSnapshot {
 
 // Polls the connected module's status on the thread that owns the link (LinkOwner), once a
 // second while started and whenever asked, and hands each part of a poll to the window in a queued
-// Polled(): the media LAN's values first where the module has one, then the rest. The window shows
-// each part and answers with Continue(): the next part is read after what the window read for the
-// one before, and the poll ends when the window has shown its last part. The window never waits for
-// a poll: a poll asked for or due while another runs is skipped. A module that stopped answering is
+// Polled(): the media LAN's values first where the module has one, then the rest, both read in one
+// block of requests. The window shows each part and answers with Continue(); the poll ends when it
+// has shown the last part or dropped one. The window never waits for a poll: a poll asked for or
+// due while another runs (or is shown) is skipped. A module that stopped answering is
 // polled at the pace of its back-off. The public functions are called on the window's thread; the
 // polling itself runs only on the owner's thread.
 class StatusPoller : public QObject
@@ -77,7 +78,8 @@ public:
     void SetPause(std::chrono::milliseconds pause);
     // Asks for one poll soon, unless one is already queued or running.
     void Ask();
-    // The window has shown the part it was given: the poll goes on (goOn) or ends.
+    // The window has shown the part it was given: the poll goes on to the next part (goOn) or
+    // ends, and the next poll may start.
     void Continue(bool goOn);
     // The part of a poll announced by Polled() (window's thread).
     std::optional<StatusSnapshot> TakeSnapshot();
@@ -91,8 +93,8 @@ private:
     void Post(std::function<void()> call);
     void Tick(Trigger trigger);
     void Poll(Trigger trigger);
-    // Reads the first part of a poll under the engine's lock; false when it was skipped.
-    bool PollLocked(Trigger trigger, StatusSnapshot& snapshot);
+    // Reads the parts of a poll under the engine's lock; false when it was skipped.
+    bool PollLocked(Trigger trigger, std::vector<StatusSnapshot>& parts);
     void ReadPart(CModuleRequests::StatusValues::Part part, StatusSnapshot& snapshot);
 
     LinkOwner* mOwner;
