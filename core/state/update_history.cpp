@@ -158,26 +158,48 @@ QString CUpdateHistory::ShownResultText(const QJsonObject& entry)
 
 QList<QJsonObject> CUpdateHistory::Read(const QString& serial) const
 {
-    QList<QJsonObject> entries;
+    return ReadChecked(serial).entries;
+}
+
+CUpdateHistory::ReadResult CUpdateHistory::ReadChecked(const QString& serial) const
+{
+    ReadResult result;
     QFile file(mPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return entries;
+    if (!file.exists())
+        return result;
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = file.errorString();
+        return result;
+    }
+    QList<QJsonObject>& entries = result.entries;
     while (!file.atEnd()) {
-        QByteArray line = file.readLine(kMaxLineBytes + 1);
+        // readLine(n) gives at most n - 1 bytes: one more than an entry may have marks a longer line.
+        QByteArray line = file.readLine(kMaxLineBytes + 2);
+        if (line.isEmpty()) {
+            // Not at the end, yet nothing to read: a read error.
+            result.error = file.errorString();
+            break;
+        }
         if (line.size() > kMaxLineBytes && !line.endsWith('\n')) {
             // Too long to be an entry: skip the rest of it.
             while (!file.atEnd() && !line.endsWith('\n'))
                 line = file.readLine(kMaxLineBytes + 1);
+            ++result.skippedLines;
             continue;
         }
-        const QJsonObject entry = ParseLine(line.trimmed());
-        if (entry.isEmpty() || (!serial.isEmpty() && entry.value("serial").toString() != serial))
+        const QByteArray trimmed = line.trimmed();
+        const QJsonObject entry = ParseLine(trimmed);
+        if (entry.isEmpty()) {
+            result.skippedLines += trimmed.isEmpty() ? 0 : 1;
+            continue;
+        }
+        if (!serial.isEmpty() && entry.value("serial").toString() != serial)
             continue;
         if (entries.size() == kMaxEntries)
             entries.removeFirst();
         entries.append(entry);
     }
-    return entries;
+    return result;
 }
 
 QString CUpdateHistory::FileSha256(const QString& path)
