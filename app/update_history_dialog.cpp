@@ -37,9 +37,8 @@ UpdateHistoryDialog::UpdateHistoryDialog(QWidget* parent, const QString& history
     ui->mHistoryTable->sortByColumn(CUpdateHistoryTable::eTime, Qt::DescendingOrder);
     ui->mHistoryTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
 
-    // Enter never closes the box nor exports from the filter or the table; only the buttons take it.
-    ui->mExportButton->setAutoDefault(false);
-    ui->mCloseButton->setAutoDefault(false);
+    // Enter never closes the box nor exports from the filter or the table; only a button that has
+    // the focus takes it.
     ui->mSerialFilterEdit->installEventFilter(this);
     ui->mHistoryTable->installEventFilter(this);
 

@@ -17,7 +17,7 @@ class UpdateHistoryDialogUi;
 // Not modal; the log is read again each time the box is opened.
 //
 // Keys: Tab runs filter, table, Export, Close; Enter in the filter goes to the table, Enter in the
-// table does nothing, Escape closes the box.
+// table does nothing, Enter on a button presses it, Escape closes the box.
 class UpdateHistoryDialog : public QDialog
 {
     Q_OBJECT

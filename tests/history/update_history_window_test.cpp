@@ -125,20 +125,26 @@ TEST_F(UpdateHistoryWindow, FileMenuShowsTheLogFilteredBySerialAndExportsTheRows
     EXPECT_TRUE(dialog->StatusText().contains("2 of 3")) << dialog->StatusText().toStdString();
 
     // Enter in the filter goes to the table and neither exports nor closes; Tab runs on in order.
-    QTest::keyClick(filter, Qt::Key_Return);
-    EXPECT_TRUE(WaitFocus(table));
-    QTest::keyClick(table, Qt::Key_Return);
-    EXPECT_TRUE(dialog->isVisible());
+    {
+        ModalResponder unexpected({}); // escapes (and records) any box that opens
+        QTest::keyClick(filter, Qt::Key_Return);
+        EXPECT_TRUE(WaitFocus(table));
+        QTest::keyClick(table, Qt::Key_Return);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(unexpected.titles.isEmpty()) << unexpected.titles.join(", ").toStdString();
+    }
     QTest::keyClick(table, Qt::Key_Tab);
     EXPECT_TRUE(WaitFocus(exportButton));
     QTest::keyClick(exportButton, Qt::Key_Tab);
     EXPECT_TRUE(WaitFocus(closeButton));
+    QTest::keyClick(closeButton, Qt::Key_Backtab);
+    EXPECT_TRUE(WaitFocus(exportButton));
 
     // The export writes the rows shown, the file name that looks like a formula guarded.
     QTemporaryDir out;
     const QString csvPath = out.filePath("history.csv");
     ModalResponder responder({"file:" + csvPath});
-    exportButton->click();
+    QTest::keyClick(exportButton, Qt::Key_Return);
     EXPECT_TRUE(responder.WaitDone());
     QFile csv(csvPath);
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
