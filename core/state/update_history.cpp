@@ -172,18 +172,22 @@ CUpdateHistory::ReadResult CUpdateHistory::ReadChecked(const QString& serial) co
         return result;
     }
     QList<QJsonObject>& entries = result.entries;
+    // One buffer for every line (a new one of this size a line costs more than the parsing).
+    // readLine(data, n) reads at most n - 1 bytes: one more than an entry may have marks a longer line.
+    QByteArray buffer(kMaxLineBytes + 2, Qt::Uninitialized);
     while (!file.atEnd()) {
-        // readLine(n) gives at most n - 1 bytes: one more than an entry may have marks a longer line.
-        QByteArray line = file.readLine(kMaxLineBytes + 2);
-        if (line.isEmpty()) {
+        const qint64 length = file.readLine(buffer.data(), buffer.size());
+        if (length <= 0) {
             // Not at the end, yet nothing to read: a read error.
             result.error = file.errorString();
             break;
         }
+        const QByteArray line = QByteArray::fromRawData(buffer.constData(), length);
         if (line.size() > kMaxLineBytes && !line.endsWith('\n')) {
             // Too long to be an entry: skip the rest of it.
-            while (!file.atEnd() && !line.endsWith('\n'))
-                line = file.readLine(kMaxLineBytes + 1);
+            qint64 rest = length;
+            while (rest > 0 && buffer.constData()[rest - 1] != '\n' && !file.atEnd())
+                rest = file.readLine(buffer.data(), buffer.size());
             ++result.skippedLines;
             continue;
         }

@@ -6,6 +6,9 @@
 #include <QJsonValue>
 #include <QLocale>
 #include <QSaveFile>
+#include <QTimeZone>
+
+#include <cstdlib>
 
 namespace {
 
@@ -33,6 +36,17 @@ QString Seconds(qint64 ms, const QLocale& locale)
     return locale.toString(double(ms) / 1000.0, 'f', 1);
 }
 
+// The local time with its offset from UTC, as ISO 8601 ("2026-03-01T08:30:00-03:30").
+QString IsoWithOffset(const QDateTime& local)
+{
+    const int offset = local.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return local.toString(QLatin1String("yyyy-MM-ddTHH:mm:ss")) + (offset < 0 ? u'-' : u'+') +
+           QStringLiteral("%1:%2")
+               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
 } // namespace
 
 CUpdateHistoryTable::CUpdateHistoryTable(QObject* parent)
@@ -43,12 +57,16 @@ CUpdateHistoryTable::CUpdateHistoryTable(QObject* parent)
 {
 }
 
-CUpdateHistoryTable::Row CUpdateHistoryTable::MakeRow(const QJsonObject& entry)
+CUpdateHistoryTable::Row CUpdateHistoryTable::MakeRow(const QJsonObject& entry, const QLocale& locale,
+                                                      const QTimeZone& zone)
 {
     Row row;
     row.time = QDateTime::fromString(Text(entry, "time"), Qt::ISODateWithMs);
-    if (row.time.isValid())
-        row.cells[eTime] = row.time.toLocalTime().toString(QLatin1String(kTimeFormat));
+    if (row.time.isValid()) {
+        const QDateTime local = row.time.toTimeZone(zone);
+        row.cells[eTime] = local.toString(QLatin1String(kTimeFormat));
+        row.csvTime = IsoWithOffset(local);
+    }
     row.cells[eSerial] = Text(entry, "serial");
     row.cells[eType] = Text(entry, "type");
     row.cells[eFirmwareBefore] = Text(entry, "firmwareBefore");
@@ -63,7 +81,7 @@ CUpdateHistoryTable::Row CUpdateHistoryTable::MakeRow(const QJsonObject& entry)
     if (duration.isDouble() && duration.toDouble() >= 0)
         row.durationMs = duration.toInteger();
     if (row.durationMs >= 0)
-        row.cells[eDuration] = Seconds(row.durationMs, QLocale());
+        row.cells[eDuration] = Seconds(row.durationMs, locale);
     return row;
 }
 
@@ -72,8 +90,11 @@ void CUpdateHistoryTable::SetEntries(const QList<QJsonObject>& entries)
     beginResetModel();
     mRows.clear();
     mRows.reserve(entries.size());
+    // The system's zone once for all rows: a conversion to local time looks the zone up each time.
+    const QLocale locale;
+    const QTimeZone zone = QTimeZone::systemTimeZone();
     for (const QJsonObject& entry : entries)
-        mRows.append(MakeRow(entry));
+        mRows.append(MakeRow(entry, locale, zone));
     endResetModel();
 }
 
@@ -108,10 +129,8 @@ QVariant CUpdateHistoryTable::SortKey(const Row& row, int column) const
 
 QString CUpdateHistoryTable::CsvText(const Row& row, int column) const
 {
-    if (column == eTime && row.time.isValid()) {
-        const QDateTime local = row.time.toLocalTime();
-        return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODate);
-    }
+    if (column == eTime)
+        return row.csvTime;
     if (column == eDuration && row.durationMs >= 0)
         return Seconds(row.durationMs, QLocale::c());
     return row.cells[column];

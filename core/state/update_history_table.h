@@ -4,11 +4,13 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 class QAbstractItemModel;
+class QTimeZone;
 
 // The update history as a table, one row an entry: time (local), serial number, module type,
 // firmware before and after, image file, result (in the reader's language) and duration. A value
@@ -46,9 +48,10 @@ private:
     struct Row {
         QDateTime time; // invalid when the entry holds none
         QString cells[eColumns];
+        QString csvTime;
         qint64 durationMs = -1; // -1: none
     };
-    static Row MakeRow(const QJsonObject& entry);
+    static Row MakeRow(const QJsonObject& entry, const QLocale& locale, const QTimeZone& zone);
     QVariant SortKey(const Row& row, int column) const;
     QString CsvText(const Row& row, int column) const;
 
