@@ -36,6 +36,8 @@ UpdateHistoryDialog::UpdateHistoryDialog(QWidget* parent, const QString& history
     ui->mHistoryTable->setModel(mFilter);
     ui->mHistoryTable->sortByColumn(CUpdateHistoryTable::eTime, Qt::DescendingOrder);
     ui->mHistoryTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    ui->mHistoryTable->horizontalHeader()->setStretchLastSection(true);
+    ui->mHistoryTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
 
     // Enter never closes the box nor exports from the filter or the table; only a button that has
     // the focus takes it.
