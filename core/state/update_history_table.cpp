@@ -8,11 +8,14 @@
 #include <QSaveFile>
 #include <QTimeZone>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
 
 const char* const kTimeFormat = "yyyy-MM-dd HH:mm:ss";
+// Numbers beyond this (2^53, where doubles stop holding every whole number) are no code or duration.
+constexpr double kMaxNumber = 9007199254740992.0;
 
 // A text value of the entry; empty when missing or not text.
 QString Text(const QJsonObject& entry, const char* key)
@@ -75,11 +78,12 @@ CUpdateHistoryTable::Row CUpdateHistoryTable::MakeRow(const QJsonObject& entry, 
     const QJsonValue result = entry.value(QLatin1String("result"));
     if (!Text(entry, "resultText").isEmpty())
         row.cells[eResult] = CUpdateHistory::ShownResultText(entry);
-    else if (result.isDouble())
-        row.cells[eResult] = QString::number(result.toInteger());
+    else if (result.isDouble() && result.toDouble() == std::trunc(result.toDouble()) &&
+             std::abs(result.toDouble()) <= kMaxNumber)
+        row.cells[eResult] = QString::number(qint64(result.toDouble()));
     const QJsonValue duration = entry.value(QLatin1String("durationMs"));
-    if (duration.isDouble() && duration.toDouble() >= 0)
-        row.durationMs = duration.toInteger();
+    if (duration.isDouble() && duration.toDouble() >= 0 && duration.toDouble() <= kMaxNumber)
+        row.durationMs = qRound64(duration.toDouble());
     if (row.durationMs >= 0)
         row.cells[eDuration] = Seconds(row.durationMs, locale);
     return row;

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -138,15 +139,35 @@ TEST(UpdateHistoryTable, ShowsEachEntryInLocalTimeAndLeavesMissingValuesEmpty)
     EXPECT_EQ(Column(table, Table::eDuration), QStringList({"95.4", "9.0", ""}));
     EXPECT_EQ(table.headerData(Table::eDuration, Qt::Horizontal).toString(), "Duration (s)");
 
-    // A wrongly typed value is no value.
-    QJsonObject wrong = ThreeEntries()[0];
-    wrong["serial"] = 20000011;
-    wrong["durationMs"] = -5;
-    wrong["time"] = true;
-    table.SetEntries({wrong});
-    EXPECT_EQ(Cell(table, 0, Table::eSerial), "");
-    EXPECT_EQ(Cell(table, 0, Table::eDuration), "");
-    EXPECT_EQ(Cell(table, 0, Table::eTime), "");
+    // A wrongly typed or impossible value is no value; a fraction of a millisecond is still a duration.
+    struct Case {
+        const char* key;
+        QJsonValue value;
+        int column;
+        const char* cell;
+    };
+    const Case cases[] = {
+        {"serial", 20000011, Table::eSerial, ""},
+        {"time", true, Table::eTime, ""},
+        {"time", "2026-02-30T12:00:00Z", Table::eTime, ""},
+        {"durationMs", -5, Table::eDuration, ""},
+        {"durationMs", 1e300, Table::eDuration, ""},
+        {"durationMs", "61000", Table::eDuration, ""},
+        {"durationMs", 61049.5, Table::eDuration, "61.0"},
+        {"result", 2.5, Table::eResult, ""},
+        {"result", 1e300, Table::eResult, ""},
+        {"result", -3, Table::eResult, "-3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " +
+                     QJsonDocument(QJsonArray{c.value}).toJson(QJsonDocument::Compact).toStdString());
+        QJsonObject entry = ThreeEntries()[0];
+        entry[c.key] = c.value;
+        if (c.column == Table::eResult)
+            entry["resultText"] = "";
+        table.SetEntries({entry});
+        EXPECT_EQ(Cell(table, 0, c.column), c.cell);
+    }
 }
 
 TEST(UpdateHistoryTable, ShowsResultsInTheReadersLanguage)
