@@ -63,6 +63,7 @@ set(QLIX_APP_FORMS
   ${QLIX_APP_DIR}/forms/main_window_ui.ui
   ${QLIX_APP_DIR}/forms/qlix_about_ui.ui
   ${QLIX_APP_DIR}/forms/unknown_ui.ui
+  ${QLIX_APP_DIR}/forms/update_history_dialog_ui.ui
   ${QLIX_APP_DIR}/forms/vark_ui.ui
   ${QLIX_APP_DIR}/forms/zarn_hdmi_ui.ui
   ${QLIX_APP_DIR}/forms/zarn_sdi_ui.ui
@@ -117,6 +118,7 @@ add_library(qlix_app_lib STATIC
   ${QLIX_APP_DIR}/status_poller.cpp ${QLIX_APP_DIR}/status_poller.h
   ${QLIX_APP_DIR}/update_cleanup_thread.cpp ${QLIX_APP_DIR}/update_cleanup_thread.h
   ${QLIX_APP_DIR}/update_firmware_thread.cpp ${QLIX_APP_DIR}/update_firmware_thread.h
+  ${QLIX_APP_DIR}/update_history_dialog.cpp ${QLIX_APP_DIR}/update_history_dialog.h
   ${QLIX_APP_DIR}/update_listener.cpp ${QLIX_APP_DIR}/update_listener.h
   ${QLIX_APP_DIR}/update_worker_thread.cpp ${QLIX_APP_DIR}/update_worker_thread.h
   ${QLIX_APP_DIR}/window_language.cpp ${QLIX_APP_DIR}/window_language.h

@@ -8,6 +8,7 @@
 #include "qlix.h"
 #include "qlix_ip.h"
 #include "queued_call_handoff.h"
+#include "update_history_dialog.h"
 #include "ylo_combo_box.h"
 
 #include "ui_main_window_ui.h"
@@ -194,6 +195,10 @@ void MainWindow::CreateMenus()
     refreshAction->setShortcuts(QKeySequence::Refresh);
     refreshAction->setStatusTip(tr("Refresh device list"));
     connect(refreshAction, &QAction::triggered, this, &MainWindow::Refresh);
+    fileMenu->addSeparator();
+    QAction* historyAction = fileMenu->addAction(tr("Update &History..."));
+    historyAction->setStatusTip(tr("Show the firmware updates made on this computer"));
+    connect(historyAction, &QAction::triggered, this, [this] { UpdateHistoryDialog::ShowFor(this); });
 
     QMenu* editMenu = menuBar()->addMenu(tr("&Edit"));
     mCutAction = editMenu->addAction(tr("Cu&t"));

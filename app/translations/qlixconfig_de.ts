@@ -729,6 +729,14 @@ Trotzdem schließen?</translation>
         <source>the serial number %1 also answers on another module&apos;s port (%2), so the updated module cannot be told apart</source>
         <translation>die Seriennummer %1 antwortet auch am Port eines anderen Moduls (%2), daher ist das aktualisierte Modul nicht zu unterscheiden</translation>
     </message>
+    <message>
+        <source>Update &amp;History...</source>
+        <translation>Aktualisierungs&amp;verlauf...</translation>
+    </message>
+    <message>
+        <source>Show the firmware updates made on this computer</source>
+        <translation>Die auf diesem Computer ausgeführten Firmware-Aktualisierungen anzeigen</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowUi</name>
@@ -1125,6 +1133,116 @@ Trotzdem schließen?</translation>
     <message>
         <source>Firmware image committed</source>
         <translation>Firmware-Image übernommen</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateHistoryDialog</name>
+    <message>
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>Seriennummer</translation>
+    </message>
+    <message>
+        <source>Module Type</source>
+        <translation>Modultyp</translation>
+    </message>
+    <message>
+        <source>Firmware Before</source>
+        <translation>Firmware vorher</translation>
+    </message>
+    <message>
+        <source>Firmware After</source>
+        <translation>Firmware nachher</translation>
+    </message>
+    <message>
+        <source>Image File</source>
+        <translation>Image-Datei</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Ergebnis</translation>
+    </message>
+    <message>
+        <source>Duration (s)</source>
+        <translation>Dauer (s)</translation>
+    </message>
+    <message>
+        <source>The update history %1 could not be read: %2</source>
+        <translation>Der Aktualisierungsverlauf %1 konnte nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>Damaged lines of the update history %1 skipped: %2.</source>
+        <translation>Beschädigte Zeilen des Aktualisierungsverlaufs %1 übersprungen: %2.</translation>
+    </message>
+    <message>
+        <source>No firmware updates are recorded in %1.</source>
+        <translation>In %1 sind keine Firmware-Aktualisierungen verzeichnet.</translation>
+    </message>
+    <message>
+        <source>Updates shown: %1 of %2 (%3).</source>
+        <translation>Angezeigte Aktualisierungen: %1 von %2 (%3).</translation>
+    </message>
+    <message>
+        <source>Export Update History</source>
+        <translation>Aktualisierungsverlauf exportieren</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV-Dateien (*.csv)</translation>
+    </message>
+    <message>
+        <source>Could not write %1: %2</source>
+        <translation>%1 konnte nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>Updates exported to %1: %2.</source>
+        <translation>Aktualisierungen nach %1 exportiert: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateHistoryDialogUi</name>
+    <message>
+        <source>Update History</source>
+        <translation>Aktualisierungsverlauf</translation>
+    </message>
+    <message>
+        <source>&amp;Serial number:</source>
+        <translation>Serien&amp;nummer:</translation>
+    </message>
+    <message>
+        <source>Serial number filter</source>
+        <translation>Filter für die Seriennummer</translation>
+    </message>
+    <message>
+        <source>Shows only the updates of modules whose serial number contains this text</source>
+        <translation>Zeigt nur die Aktualisierungen von Modulen, deren Seriennummer diesen Text enthält</translation>
+    </message>
+    <message>
+        <source>Part of a serial number</source>
+        <translation>Teil einer Seriennummer</translation>
+    </message>
+    <message>
+        <source>Firmware updates</source>
+        <translation>Firmware-Aktualisierungen</translation>
+    </message>
+    <message>
+        <source>Export CSV</source>
+        <translation>CSV exportieren</translation>
+    </message>
+    <message>
+        <source>Writes the updates shown to a CSV file</source>
+        <translation>Schreibt die angezeigten Aktualisierungen in eine CSV-Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Export CSV...</source>
+        <translation>CSV &amp;exportieren...</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
     </message>
 </context>
 <context>

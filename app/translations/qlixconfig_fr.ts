@@ -729,6 +729,14 @@ Fermer quand même ?</translation>
         <source>the serial number %1 also answers on another module&apos;s port (%2), so the updated module cannot be told apart</source>
         <translation>le numéro de série %1 répond aussi sur le port d&apos;un autre module (%2) ; le module mis à jour ne peut donc pas être distingué</translation>
     </message>
+    <message>
+        <source>Update &amp;History...</source>
+        <translation>&amp;Historique des mises à jour...</translation>
+    </message>
+    <message>
+        <source>Show the firmware updates made on this computer</source>
+        <translation>Afficher les mises à jour de firmware faites sur cet ordinateur</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowUi</name>
@@ -1125,6 +1133,116 @@ Fermer quand même ?</translation>
     <message>
         <source>Firmware image committed</source>
         <translation>Image du firmware validée</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateHistoryDialog</name>
+    <message>
+        <source>Time</source>
+        <translation>Heure</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>Numéro de série</translation>
+    </message>
+    <message>
+        <source>Module Type</source>
+        <translation>Type de module</translation>
+    </message>
+    <message>
+        <source>Firmware Before</source>
+        <translation>Firmware avant</translation>
+    </message>
+    <message>
+        <source>Firmware After</source>
+        <translation>Firmware après</translation>
+    </message>
+    <message>
+        <source>Image File</source>
+        <translation>Fichier image</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Résultat</translation>
+    </message>
+    <message>
+        <source>Duration (s)</source>
+        <translation>Durée (s)</translation>
+    </message>
+    <message>
+        <source>The update history %1 could not be read: %2</source>
+        <translation>L&apos;historique des mises à jour %1 n&apos;a pas pu être lu : %2</translation>
+    </message>
+    <message>
+        <source>Damaged lines of the update history %1 skipped: %2.</source>
+        <translation>Lignes endommagées de l&apos;historique des mises à jour %1 ignorées : %2.</translation>
+    </message>
+    <message>
+        <source>No firmware updates are recorded in %1.</source>
+        <translation>Aucune mise à jour de firmware n&apos;est enregistrée dans %1.</translation>
+    </message>
+    <message>
+        <source>Updates shown: %1 of %2 (%3).</source>
+        <translation>Mises à jour affichées : %1 sur %2 (%3).</translation>
+    </message>
+    <message>
+        <source>Export Update History</source>
+        <translation>Exporter l&apos;historique des mises à jour</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>Fichiers CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Could not write %1: %2</source>
+        <translation>Impossible d&apos;écrire %1 : %2</translation>
+    </message>
+    <message>
+        <source>Updates exported to %1: %2.</source>
+        <translation>Mises à jour exportées dans %1 : %2.</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateHistoryDialogUi</name>
+    <message>
+        <source>Update History</source>
+        <translation>Historique des mises à jour</translation>
+    </message>
+    <message>
+        <source>&amp;Serial number:</source>
+        <translation>Numéro de &amp;série :</translation>
+    </message>
+    <message>
+        <source>Serial number filter</source>
+        <translation>Filtre du numéro de série</translation>
+    </message>
+    <message>
+        <source>Shows only the updates of modules whose serial number contains this text</source>
+        <translation>N&apos;affiche que les mises à jour des modules dont le numéro de série contient ce texte</translation>
+    </message>
+    <message>
+        <source>Part of a serial number</source>
+        <translation>Partie d&apos;un numéro de série</translation>
+    </message>
+    <message>
+        <source>Firmware updates</source>
+        <translation>Mises à jour de firmware</translation>
+    </message>
+    <message>
+        <source>Export CSV</source>
+        <translation>Exporter en CSV</translation>
+    </message>
+    <message>
+        <source>Writes the updates shown to a CSV file</source>
+        <translation>Écrit les mises à jour affichées dans un fichier CSV</translation>
+    </message>
+    <message>
+        <source>&amp;Export CSV...</source>
+        <translation>&amp;Exporter en CSV...</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Fermer</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #include "plan_file.h"
 
 #include "address_checks.h"
+#include "csv_text.h"
 
 #include <QFile>
 #include <QHash>
@@ -74,42 +75,6 @@ bool IsBlankRecord(const CsvRecord& record)
             return false;
     }
     return true;
-}
-
-// Spreadsheets run a cell that starts with one of these as a formula.
-bool StartsLikeFormula(const QString& value)
-{
-    qsizetype i = 0;
-    while (i < value.size() && value[i] == u'\'')
-        ++i;
-    return i < value.size() && QStringView(u"=+-@\t\r").contains(value[i]);
-}
-
-// A cell that a spreadsheet would run as a formula is written behind an apostrophe, which the
-// spreadsheet shows as text and drops when it saves the cell again. So that this stays exact,
-// a value of apostrophes followed by such a start gets one apostrophe more as well.
-QString GuardFormula(const QString& value)
-{
-    return StartsLikeFormula(value) ? u'\'' + value : value;
-}
-
-// The value of a cell GuardFormula wrote (or a spreadsheet saved): one leading apostrophe before
-// a formula start is dropped; any other cell is its value.
-QString UnguardFormula(const QString& cell)
-{
-    return cell.startsWith(u'\'') && StartsLikeFormula(cell) ? cell.mid(1) : cell;
-}
-
-QString CsvCell(const QString& unguarded)
-{
-    const QString value = GuardFormula(unguarded);
-    const bool plain = !value.contains(u',') && !value.contains(u'"') && !value.contains(u'\n') &&
-                       !value.contains(u'\r') && !value.contains(u';') && value.trimmed() == value;
-    if (plain)
-        return value;
-    QString escaped = value;
-    escaped.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return QStringLiteral("\"%1\"").arg(escaped);
 }
 
 QStringList Cells(const CPlanFile::Module& module)
@@ -224,7 +189,7 @@ bool CPlanFile::ParseCsv(const QByteArray& bytes)
         Module module;
         module.line = record.line;
         for (qsizetype i = 0; i < columns.size(); ++i)
-            AddCell(module, columns[i], UnguardFormula(record.cells[i]));
+            AddCell(module, columns[i], CCsvText::UnguardFormula(record.cells[i]));
         mModules.append(module);
     }
     return Finish();
@@ -344,10 +309,7 @@ QByteArray CPlanFile::ToCsv(const QList<Module>& modules)
 {
     QString text = Columns().join(u',') + u'\n';
     for (const Module& module : modules) {
-        QStringList cells = Cells(module);
-        for (QString& cell : cells)
-            cell = CsvCell(cell);
-        text += cells.join(u',') + u'\n';
+        text += CCsvText::Line(Cells(module));
     }
     return text.toUtf8();
 }

@@ -158,26 +158,52 @@ QString CUpdateHistory::ShownResultText(const QJsonObject& entry)
 
 QList<QJsonObject> CUpdateHistory::Read(const QString& serial) const
 {
-    QList<QJsonObject> entries;
+    return ReadChecked(serial).entries;
+}
+
+CUpdateHistory::ReadResult CUpdateHistory::ReadChecked(const QString& serial) const
+{
+    ReadResult result;
     QFile file(mPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return entries;
+    if (!file.exists())
+        return result;
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = file.errorString();
+        return result;
+    }
+    QList<QJsonObject>& entries = result.entries;
+    // One buffer for every line (a new one of this size a line costs more than the parsing).
+    // readLine(data, n) reads at most n - 1 bytes: one more than an entry may have marks a longer line.
+    QByteArray buffer(kMaxLineBytes + 2, Qt::Uninitialized);
     while (!file.atEnd()) {
-        QByteArray line = file.readLine(kMaxLineBytes + 1);
+        const qint64 length = file.readLine(buffer.data(), buffer.size());
+        if (length <= 0) {
+            // Not at the end, yet nothing to read: a read error.
+            result.error = file.errorString();
+            break;
+        }
+        const QByteArray line = QByteArray::fromRawData(buffer.constData(), length);
         if (line.size() > kMaxLineBytes && !line.endsWith('\n')) {
             // Too long to be an entry: skip the rest of it.
-            while (!file.atEnd() && !line.endsWith('\n'))
-                line = file.readLine(kMaxLineBytes + 1);
+            qint64 rest = length;
+            while (rest > 0 && buffer.constData()[rest - 1] != '\n' && !file.atEnd())
+                rest = file.readLine(buffer.data(), buffer.size());
+            ++result.skippedLines;
             continue;
         }
-        const QJsonObject entry = ParseLine(line.trimmed());
-        if (entry.isEmpty() || (!serial.isEmpty() && entry.value("serial").toString() != serial))
+        const QByteArray trimmed = line.trimmed();
+        const QJsonObject entry = ParseLine(trimmed);
+        if (entry.isEmpty()) {
+            result.skippedLines += trimmed.isEmpty() ? 0 : 1;
+            continue;
+        }
+        if (!serial.isEmpty() && entry.value("serial").toString() != serial)
             continue;
         if (entries.size() == kMaxEntries)
             entries.removeFirst();
         entries.append(entry);
     }
-    return entries;
+    return result;
 }
 
 QString CUpdateHistory::FileSha256(const QString& path)

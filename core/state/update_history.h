@@ -54,6 +54,15 @@ public:
     QList<QJsonObject> Read(const QString& serial = QString()) const;
     static constexpr qsizetype kMaxEntries = 10000;
 
+    // What Read() found, and what it had to leave: the lines skipped because they hold no entry,
+    // and why the file could not be read (empty when it was read to its end or does not exist).
+    struct ReadResult {
+        QList<QJsonObject> entries;
+        qsizetype skippedLines = 0;
+        QString error;
+    };
+    ReadResult ReadChecked(const QString& serial = QString()) const;
+
     // Parses one line of the file: the entry, or an empty object when the line holds none.
     static QJsonObject ParseLine(const QByteArray& line);
     // An entry's result in the reader's language (its stored English text translated where a

@@ -2,8 +2,11 @@
 // the line parser. Every entry read must be an object, there are never more than the reader keeps,
 // the entries of one serial number are those of the whole history with that serial number, and
 // (for a sixteenth of the inputs) an entry appended after the bytes, whatever their last line, is
-// read back as the newest.
+// read back as the newest. What was read becomes the window's table, one row an entry, filtered
+// and sorted, and its CSV export.
 #include "update_history.h"
+#include "update_history_filter.h"
+#include "update_history_table.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -47,6 +50,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ofOne += entry.value("serial").toString() == QLatin1String("1") ? 1 : 0;
     }
     if (all.size() < CUpdateHistory::kMaxEntries && history.Read(QStringLiteral("1")).size() != ofOne)
+        std::abort();
+
+    CUpdateHistoryTable table;
+    table.SetEntries(all);
+    if (table.rowCount() != all.size())
+        std::abort();
+    CUpdateHistoryFilter filter;
+    filter.setSourceModel(&table);
+    filter.sort(CUpdateHistoryTable::eTime, Qt::DescendingOrder);
+    filter.SetSerialFilter(QStringLiteral("1"));
+    if (filter.rowCount() > table.rowCount() || !CUpdateHistoryTable::ToCsv(filter).startsWith("\xEF\xBB\xBF"))
         std::abort();
 
     // Appending takes the history's lock file: only for some inputs, to keep the runs quick.

@@ -40,8 +40,9 @@ const QStringList kCodeResourcePaths = {
     ":/media/images/ledgreendown.png",
 };
 
-const QStringList kFormFiles = {"main_window_ui.ui", "zor_link_ui.ui", "vark_ui.ui",      "zarn_hdmi_ui.ui",
-                                "zarn_sdi_ui.ui",    "unknown_ui.ui",  "qlix_about_ui.ui"};
+const QStringList kFormFiles = {
+    "main_window_ui.ui", "zor_link_ui.ui", "vark_ui.ui",       "zarn_hdmi_ui.ui",
+    "zarn_sdi_ui.ui",    "unknown_ui.ui",  "qlix_about_ui.ui", "update_history_dialog_ui.ui"};
 
 // Every resource path named inside one Designer form (pixmaps and icons).
 QStringList ResourcePathsOfForm(const QString& fileName)

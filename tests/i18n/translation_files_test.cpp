@@ -119,7 +119,7 @@ TEST_P(TranslationFile, CompiledIntoTheProgramAsWritten)
 }
 
 // Texts shown at the same time never share a mnemonic letter: the menu bar with the buttons of
-// each page tab, the items of each menu, the buttons of a confirmation box.
+// each page tab, the items of each menu, the buttons of a confirmation box, the update history box.
 TEST_P(TranslationFile, TextsShownTogetherHaveDistinctMnemonics)
 {
     const QStringList menuBar = {"&File", "&Edit", "&Help"};
@@ -127,7 +127,8 @@ TEST_P(TranslationFile, TextsShownTogetherHaveDistinctMnemonics)
         menuBar + QStringList{"&Apply", "&Open Web Page"},
         menuBar + QStringList{"&Browse..."},
         menuBar + QStringList{"&Set System Name", "&Disable"},
-        {"&Revert to Factory Settings", "&Save Settings...", "&Open Settings...", "&Refresh"},
+        {"&Revert to Factory Settings", "&Save Settings...", "&Open Settings...", "&Refresh", "Update &History..."},
+        {"&Serial number:", "&Export CSV...", "&Close"},
         {"Cu&t", "&Copy", "&Paste"},
         {"&About", "&Manual"},
         {"&Confirm", "&Cancel"},

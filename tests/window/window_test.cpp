@@ -104,6 +104,7 @@ TEST_F(TwoModuleWindow, MenusCarryTheirShortcutsAndShowStatusTipsInTheStatusBar)
         {"&Revert to Factory Settings", QKeySequence::UnknownKey,
          "Revert all the module's settings to factory defaults"},
         {"&Refresh", QKeySequence::Refresh, "Refresh device list"},
+        {"Update &History...", QKeySequence::UnknownKey, "Show the firmware updates made on this computer"},
         {"Cu&t", QKeySequence::Cut, "Cut the current selection's contents to the clipboard"},
         {"&Copy", QKeySequence::Copy, "Copy the current selection's contents to the clipboard"},
         {"&Paste", QKeySequence::Paste, "Paste the clipboard's contents into the current selection"},
