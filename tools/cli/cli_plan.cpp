@@ -53,11 +53,11 @@ int CCliPlan::CheckFileArgument()
     return eExitOk;
 }
 
-QJsonObject CCliPlan::BusyRecord(const CModuleLink::Found& port)
+QJsonObject CCliPlan::BusyRecord(const QString& serial, const QString& port)
 {
-    return QJsonObject{{"serial", port.serial.isEmpty() ? QJsonValue() : QJsonValue(port.serial)},
-                       {"port", port.path},
-                       {"status", "in use by another program"}};
+    return QJsonObject{{"serial", serial.isEmpty() ? QJsonValue() : QJsonValue(serial)},
+                       {"port", port},
+                       {"status", CPlanRun::StatusName(CPlanRun::Row::eStatus::eBusy)}};
 }
 
 void CCliPlan::ReadAttached()
@@ -92,7 +92,7 @@ int CCliPlan::Export()
     const QList<CPlanFile::Module>& rows = collected.rows;
     QJsonArray serials, failed, busy;
     for (const CModuleLink::Found& port : mRun.Busy())
-        busy.append(BusyRecord(port));
+        busy.append(BusyRecord(port.serial, port.path));
     for (const CPlanModule* module : collected.unreadable)
         failed.append(QJsonObject{
             {"serial", module->Found().serial}, {"port", module->Found().path}, {"error", module->Error()}});
@@ -191,9 +191,7 @@ QJsonObject CCliPlan::Record(const CPlanRun::Row& row, QString& text, int& exitC
     if (row.status == eStatus::eBusy) {
         text = QStringLiteral("%1: nothing was sent").arg(row.port);
         exitCode = eExitBusy;
-        return QJsonObject{{"serial", row.serial.isEmpty() ? QJsonValue() : QJsonValue(row.serial)},
-                           {"port", row.port},
-                           {"status", status}};
+        return BusyRecord(row.serial, row.port);
     }
     QJsonObject record{{"serial", row.serial}, {"status", status}};
     if (row.status == eStatus::eNotAttached) {

@@ -29,7 +29,7 @@ private:
     void ShowDifferences();
     int Report(bool applied);
     static QJsonObject Record(const CPlanRun::Row& row, QString& text, int& exitCode);
-    static QJsonObject BusyRecord(const CModuleLink::Found& port);
+    static QJsonObject BusyRecord(const QString& serial, const QString& port);
 
     const CCliOptions& mOptions;
     CCliOutput& mOutput;
