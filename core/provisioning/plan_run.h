@@ -29,8 +29,8 @@ class CPlanRun
 public:
     using SerialFactory = std::function<std::unique_ptr<CSerialIF>()>;
     using Modules = std::vector<std::unique_ptr<CPlanModule>>;
-    // Told on the module's own thread when it has been read (ReadAll) or has applied its plan
-    // entry (Apply).
+    // Told on the module's own thread when its reading has ended, read or not (ReadAll), and when
+    // it has applied its plan entry (Apply).
     using ModuleDone = std::function<void(const CPlanModule&)>;
 
     // What an export writes: the settings of every module read, and the modules that could not
@@ -100,7 +100,7 @@ public:
     bool Cancelled() const { return mCancel != nullptr && mCancel->load(); }
 
     // Finds the attached modules (settle: the discovery's settle pause) and the ports in use by
-    // another program.
+    // another program; finds none once cancelled.
     void Scan(bool settle);
     // Connects to and reads every module found, each on its own thread.
     void ReadAll();
