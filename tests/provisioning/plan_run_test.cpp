@@ -65,7 +65,8 @@ struct Case {
     eOutcome outcome;              // of the last run's checks
     std::vector<std::string> rows; // of the last run, when its checks passed
     bool lastRunWrites;
-    std::string deskName; // the Desk module's name afterwards
+    std::string deskName;   // the Desk module's name afterwards
+    std::string third = {}; // a third module's SPEC, if any
 };
 
 void PrintTo(const Case& c, std::ostream* os)
@@ -79,8 +80,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mDir.isValid());
-        mSim = std::make_unique<SimFixture>(
-            std::vector<std::string>{"type=ZORLINK,name=Desk,serial=" + kDesk, "type=VARK,name=Hall,serial=" + kHall});
+        std::vector<std::string> modules{"type=ZORLINK,name=Desk,serial=" + kDesk,
+                                         "type=VARK,name=Hall,serial=" + kHall};
+        if (!GetParam().third.empty())
+            modules.push_back(GetParam().third);
+        mSim = std::make_unique<SimFixture>(modules);
         ASSERT_TRUE(mSim->Start()) << mSim->Error();
     }
 
@@ -113,9 +117,10 @@ TEST_P(PlanRunTest, Outcome)
         run.SetCancel(&cancel);
         run.SetModuleDone([&done](const CPlanModule&) { ++done; });
         run.Scan(false);
-        ASSERT_EQ(run.Attached().size(), 2u);
+        const int attached = c.third.empty() ? 2 : 3;
+        ASSERT_EQ(run.Attached().size(), size_t(attached));
         run.ReadAll();
-        EXPECT_EQ(done.load(), 2) << "one report per module read";
+        EXPECT_EQ(done.load(), attached) << "one report per module read";
         for (const auto& module : run.Attached()) {
             ASSERT_TRUE(module->IsRead()) << module->Error().toStdString();
         }
@@ -127,6 +132,10 @@ TEST_P(PlanRunTest, Outcome)
         const size_t writesBefore = mSim->CountWriteRequests();
         if (!check.Passed()) {
             EXPECT_FALSE(check.errors.isEmpty());
+            if (check.outcome == eOutcome::eDuplicates) {
+                ASSERT_EQ(check.duplicates.size(), 1);
+                EXPECT_EQ(check.duplicates.first().ports.size(), 2);
+            }
             for (const QString& error : check.errors)
                 EXPECT_TRUE(error.contains(QString::fromStdString(kDesk)))
                     << "names its module: " << error.toStdString();
@@ -168,6 +177,16 @@ INSTANTIATE_TEST_SUITE_P(
              "Desk"},
         // A media LAN planned for a module that has one LAN.
         Case{"RefusedRow", "serial,media_address\n61000001,10.9.0.5\n", 0, false, eOutcome::eMisfit, {}, false, "Desk"},
+        // A second module reporting the Desk module's serial number: its row cannot tell them apart.
+        Case{"DuplicateSerial",
+             "serial,name\n61000001,Rack 1\n",
+             0,
+             false,
+             eOutcome::eDuplicates,
+             {},
+             false,
+             "Desk",
+             "type=VARK,name=Copy,serial=61000001,port=61000001#2"},
         Case{"NotAttached",
              "serial,name\n61000009,Ghost\n61000002,Hall\n",
              0,
