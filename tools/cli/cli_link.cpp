@@ -8,7 +8,7 @@
 namespace {
 
 // The scan's notices as qlixctl's own lines on standard error.
-class CliErrorReport : public CErrorReportIF
+class CliErrorLines : public CErrorReportIF
 {
 public:
     void ReportError(const QString& message) override { std::fprintf(stderr, "qlixctl: %s\n", qPrintable(message)); }
@@ -16,8 +16,18 @@ public:
 
 } // namespace
 
+std::unique_ptr<CSerialIF> NewCliSerial()
+{
+    return std::make_unique<CLinuxSerialIF>();
+}
+
+CErrorReportIF* CliErrorReport()
+{
+    static CliErrorLines report;
+    return &report;
+}
+
 CModuleLink NewCliLink()
 {
-    static CliErrorReport report;
-    return CModuleLink(std::make_unique<CLinuxSerialIF>(), &report);
+    return CModuleLink(NewCliSerial(), CliErrorReport());
 }

@@ -10,9 +10,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 
-#include <algorithm>
-#include <thread>
-
 namespace {
 
 QJsonArray ToArray(const QStringList& texts)
@@ -38,13 +35,9 @@ QString Shown(const QString& text)
 
 } // namespace
 
-template <typename Work> void CCliPlan::ForEachAtOnce(const Modules& modules, Work work)
+CCliPlan::CCliPlan(const CCliOptions& options, CCliOutput& output)
+    : mOptions(options), mOutput(output), mRun(NewCliSerial, CliErrorReport())
 {
-    std::vector<std::thread> workers;
-    for (const auto& module : modules)
-        workers.emplace_back([&work, &module] { work(*module); });
-    for (std::thread& worker : workers)
-        worker.join();
 }
 
 int CCliPlan::Run()
@@ -60,58 +53,26 @@ int CCliPlan::CheckFileArgument()
     return eExitOk;
 }
 
-const CPlanFile::Module* CCliPlan::FindPlanned(const QString& serial) const
+QJsonObject CCliPlan::BusyRecord(const QString& serial, const QString& port)
 {
-    for (const CPlanFile::Module& module : mPlan.Modules()) {
-        if (module.serial == serial)
-            return &module;
-    }
-    return nullptr;
+    return QJsonObject{{"serial", serial.isEmpty() ? QJsonValue() : QJsonValue(serial)},
+                       {"port", port},
+                       {"status", CPlanRun::StatusName(CPlanRun::Row::eStatus::eBusy)}};
 }
 
-const CModuleLink::Found* CCliPlan::FindBusy(const QString& serial) const
+void CCliPlan::ReadAttached()
 {
-    for (const CModuleLink::Found& port : mBusy) {
-        if (!port.serial.isEmpty() && port.serial == serial)
-            return &port;
-    }
-    return nullptr;
-}
-
-QJsonObject CCliPlan::BusyRecord(const CModuleLink::Found& port)
-{
-    return QJsonObject{{"serial", port.serial.isEmpty() ? QJsonValue() : QJsonValue(port.serial)},
-                       {"port", port.path},
-                       {"status", "in use by another program"}};
-}
-
-CPlanModule* CCliPlan::FindAttached(const Modules& attached, const QString& serial)
-{
-    for (const auto& module : attached) {
-        if (module->IsRead() && module->State().serial == serial)
-            return module.get();
-    }
-    return nullptr;
-}
-
-CCliPlan::Modules CCliPlan::ReadAttached()
-{
-    CModuleLink scanLink = NewCliLink();
-    Modules modules;
-    for (const CModuleLink::Found& found : scanLink.Scan(mOptions.settle))
-        modules.push_back(std::make_unique<CPlanModule>(found));
-    mBusy = scanLink.BusyPorts();
-    for (const CModuleLink::Found& port : mBusy)
+    mRun.Scan(mOptions.settle);
+    for (const CModuleLink::Found& port : mRun.Busy())
         mOutput.Diagnostic(
             QStringLiteral("qlixctl: %1: in use by another program; left out").arg(CModuleChooser::BusyName(port)));
-    ForEachAtOnce(modules, [](CPlanModule& module) { module.ConnectAndRead(); });
-    for (const auto& module : modules) {
+    mRun.ReadAll();
+    for (const auto& module : mRun.Attached()) {
         if (!module->IsRead())
             mOutput.Diagnostic(
                 QStringLiteral("qlixctl: %1 (%2): %3")
                     .arg(Shown(module->Found().serial), Shown(module->Found().path), Shown(module->Error())));
     }
-    return modules;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -124,23 +85,19 @@ int CCliPlan::Export()
     const QFileInfo file(mPath);
     if (file.isDir() || (file.exists() ? !file.isWritable() : !QFileInfo(file.absolutePath()).isWritable()))
         return mOutput.Fail(eExitUsage, QStringLiteral("Cannot open file %1: not writable.").arg(mPath));
-    const Modules attached = ReadAttached();
-    if (attached.empty() && mBusy.isEmpty())
+    ReadAttached();
+    if (mRun.Attached().empty() && mRun.Busy().isEmpty())
         return mOutput.Fail(eExitNoModule, QStringLiteral("No YLO Qlix devices found."));
-    QList<CPlanFile::Module> rows;
+    const CPlanRun::Collected collected = mRun.Collect();
+    const QList<CPlanFile::Module>& rows = collected.rows;
     QJsonArray serials, failed, busy;
-    for (const CModuleLink::Found& port : mBusy)
-        busy.append(BusyRecord(port));
-    for (const auto& module : attached) {
-        module->Disconnect();
-        if (!module->IsRead()) {
-            failed.append(QJsonObject{
-                {"serial", module->Found().serial}, {"port", module->Found().path}, {"error", module->Error()}});
-            continue;
-        }
-        rows.append(module->AsPlan());
-        serials.append(module->State().serial);
-    }
+    for (const CModuleLink::Found& port : mRun.Busy())
+        busy.append(BusyRecord(port.serial, port.path));
+    for (const CPlanModule* module : collected.unreadable)
+        failed.append(QJsonObject{
+            {"serial", module->Found().serial}, {"port", module->Found().path}, {"error", module->Error()}});
+    for (const CPlanFile::Module& row : rows)
+        serials.append(row.serial);
     QString error;
     if (!CPlanFile::Save(mPath, rows, error))
         return mOutput.Fail(eExitUsage, error);
@@ -173,139 +130,105 @@ int CCliPlan::Apply()
         return mOutput.Fail(eExitUsage, QStringLiteral("%1 is not a valid plan; nothing was sent").arg(mPath),
                             {{"errors", ToArray(mPlan.Errors())}});
     }
-    const Modules attached = ReadAttached();
-    if (int code = CheckAgainstAttached(attached))
+    ReadAttached();
+    if (int code = CheckAgainstAttached())
         return code;
-    ShowDifferences(attached);
-    if (!mOptions.dryRun) {
-        ForEachAtOnce(attached, [this](CPlanModule& module) {
-            if (const CPlanFile::Module* planned = module.IsRead() ? FindPlanned(module.State().serial) : nullptr)
-                module.Apply(*planned);
-        });
-    }
-    for (const auto& module : attached)
-        module->Disconnect();
-    return Report(attached, !mOptions.dryRun);
+    ShowDifferences();
+    if (!mOptions.dryRun)
+        mRun.Apply();
+    mRun.Disconnect();
+    return Report(!mOptions.dryRun);
 }
 
-int CCliPlan::CheckDuplicates(const Modules& attached)
+int CCliPlan::CheckAgainstAttached()
 {
-    QList<CModuleLink::Found> found;
-    for (const auto& module : attached)
-        found.append(module->Found());
-    QStringList errors;
-    QJsonArray duplicates;
-    for (const CPlanFile::Module& planned : mPlan.Modules()) {
-        const QList<CModuleLink::Found> carrying = CModuleChooser::Carrying(found, planned.serial);
-        if (carrying.size() < 2)
-            continue;
-        errors.append(CModuleChooser::DuplicateText(carrying) +
-                      QStringLiteral(": its plan row cannot tell them apart"));
-        QJsonArray ports;
-        for (const auto& module : carrying)
-            ports.append(module.path);
-        duplicates.append(QJsonObject{{"serial", planned.serial}, {"ports", ports}});
+    const CPlanRun::CheckResult check = mRun.Check(mPlan);
+    if (check.outcome == CPlanRun::CheckResult::eOutcome::eDuplicates) {
+        mRun.Disconnect();
+        QJsonArray duplicates;
+        for (const CPlanRun::Duplicate& duplicate : check.duplicates)
+            duplicates.append(QJsonObject{{"serial", duplicate.serial}, {"ports", ToArray(duplicate.ports)}});
+        for (const QString& error : check.errors)
+            mOutput.Diagnostic(QStringLiteral("qlixctl: %1: %2").arg(mPath, error));
+        return mOutput.Fail(
+            eExitUsage, QStringLiteral("%1 names a serial number attached more than once; nothing was sent").arg(mPath),
+            {{"errors", ToArray(check.errors)}, {"duplicates", duplicates}});
     }
-    if (errors.isEmpty())
-        return eExitOk;
-    for (const auto& module : attached)
-        module->Disconnect();
-    for (const QString& error : errors)
-        mOutput.Diagnostic(QStringLiteral("qlixctl: %1: %2").arg(mPath, error));
-    return mOutput.Fail(eExitUsage,
-                        QStringLiteral("%1 names a serial number attached more than once; nothing was sent").arg(mPath),
-                        {{"errors", ToArray(errors)}, {"duplicates", duplicates}});
-}
-
-int CCliPlan::CheckAgainstAttached(const Modules& attached)
-{
-    if (int code = CheckDuplicates(attached))
-        return code;
-    QList<CPlanCheck::Attached> states;
-    for (const auto& module : attached) {
-        if (module->IsRead())
-            states.append({module->State(), module->HasMediaLan()});
-    }
-    CPlanCheck check(mPlan.Modules(), states);
-    const bool passed = check.Run();
-    mWarnings = check.Warnings();
+    mWarnings = check.warnings;
     for (const QString& warning : mWarnings)
         mOutput.Diagnostic(QStringLiteral("qlixctl: warning: %1").arg(Shown(warning)));
-    if (passed)
+    if (check.Passed())
         return eExitOk;
-    for (const auto& module : attached)
-        module->Disconnect();
-    for (const QString& error : check.Errors())
+    mRun.Disconnect();
+    for (const QString& error : check.errors)
         mOutput.Diagnostic(QStringLiteral("qlixctl: %1: %2").arg(mPath, Shown(error)));
     return mOutput.Fail(eExitUsage, QStringLiteral("%1 does not fit the attached modules; nothing was sent").arg(mPath),
-                        {{"errors", ToArray(check.Errors())}, {"warnings", ToArray(mWarnings)}});
+                        {{"errors", ToArray(check.errors)}, {"warnings", ToArray(mWarnings)}});
 }
 
-void CCliPlan::ShowDifferences(const Modules& attached)
+void CCliPlan::ShowDifferences()
 {
-    for (const auto& module : attached) {
-        const CPlanFile::Module* planned = module->IsRead() ? FindPlanned(module->State().serial) : nullptr;
-        if (planned == nullptr)
-            continue;
-        const QList<CPlanModule::Difference> differences = module->Differences(*planned);
+    for (const CPlanRun::ModuleDifferences& entry : mRun.Differences()) {
         const QString title =
-            QStringLiteral("%1 (%2, %3)").arg(Shown(planned->serial), module->TypeName(), Shown(module->Found().path));
-        if (differences.isEmpty()) {
+            QStringLiteral("%1 (%2, %3)")
+                .arg(Shown(entry.planned->serial), entry.module->TypeName(), Shown(entry.module->Found().path));
+        if (entry.differences.isEmpty()) {
             mOutput.Text(title + QStringLiteral(": as planned"));
             continue;
         }
         mOutput.Text(title + u':');
-        for (const CPlanModule::Difference& difference : differences)
+        for (const CPlanModule::Difference& difference : entry.differences)
             mOutput.Text(QStringLiteral("  %1: %2 -> %3")
                              .arg(Shown(difference.setting), Quoted(difference.setting, difference.current),
                                   Quoted(difference.setting, difference.planned)));
     }
 }
 
-QJsonObject CCliPlan::Record(const CPlanFile::Module* planned, const CPlanModule* module, bool applied, QString& text,
-                             int& exitCode) const
+QJsonObject CCliPlan::Record(const CPlanRun::Row& row, QString& text, int& exitCode)
 {
-    QJsonObject record{{"serial", planned ? planned->serial : module->State().serial}};
-    if (module) {
-        record.insert("port", module->Found().path);
-        record.insert("type", module->TypeName());
+    using eStatus = CPlanRun::Row::eStatus;
+    const QString status = CPlanRun::StatusName(row.status);
+    if (row.status == eStatus::eBusy) {
+        text = QStringLiteral("%1: nothing was sent").arg(row.port);
+        exitCode = eExitBusy;
+        return BusyRecord(row.serial, row.port);
     }
-    if (module == nullptr) {
-        record.insert("status", "not attached");
+    QJsonObject record{{"serial", row.serial}, {"status", status}};
+    if (row.status == eStatus::eNotAttached) {
         text = QStringLiteral("-");
         exitCode = eExitNoModule;
         return record;
     }
-    if (planned == nullptr) {
-        record.insert("status", "not in plan");
+    record.insert("port", row.port);
+    QJsonArray failed;
+    QStringList failedTexts;
+    for (const CPlanModule::Failure& failure : row.failures) {
+        failed.append(QJsonObject{{"setting", failure.setting}, {"error", failure.reason}});
+        failedTexts.append(QStringLiteral("%1: %2").arg(failure.setting, failure.reason));
+    }
+    if (row.unreadable) {
+        record.insert("failed", failed);
+        text = row.failures.isEmpty() ? QString() : row.failures.first().reason;
+        if (row.planned)
+            exitCode = eExitModuleFailed;
+        return record;
+    }
+    record.insert("type", row.type);
+    if (row.status == eStatus::eNotInPlan) {
         text = QStringLiteral("left alone");
         return record;
     }
     QJsonArray differences;
-    for (const CPlanModule::Difference& difference : applied ? module->Applied() : module->Differences(*planned))
+    for (const CPlanModule::Difference& difference : row.differences)
         differences.append(QJsonObject{
             {"setting", difference.setting}, {"current", difference.current}, {"planned", difference.planned}});
-    QJsonArray failed;
-    QStringList failedTexts;
-    for (const CPlanModule::Failure& failure : module->Failures()) {
-        failed.append(QJsonObject{{"setting", failure.setting}, {"error", failure.reason}});
-        failedTexts.append(QStringLiteral("%1: %2").arg(failure.setting, failure.reason));
-    }
-    QString status = QStringLiteral("unchanged");
-    if (!failed.isEmpty())
-        status = QStringLiteral("failed");
-    else if (!applied && !differences.isEmpty())
-        status = QStringLiteral("differs");
-    else if (!module->Changed().isEmpty())
-        status = QStringLiteral("changed");
-    record.insert("status", status);
     record.insert("differences", differences);
-    record.insert("changed", ToArray(module->Changed()));
+    record.insert("changed", ToArray(row.changed));
     record.insert("failed", failed);
     QStringList details = failedTexts;
-    if (!module->Changed().isEmpty())
-        details.prepend(module->Changed().join(QStringLiteral(", ")));
-    if (!applied && !differences.isEmpty())
+    if (!row.changed.isEmpty())
+        details.prepend(row.changed.join(QStringLiteral(", ")));
+    if (row.status == eStatus::eDiffers)
         details.append(QStringLiteral("%1 setting(s) differ").arg(differences.size()));
     text = details.join(QStringLiteral("; "));
     if (!failed.isEmpty())
@@ -313,7 +236,7 @@ QJsonObject CCliPlan::Record(const CPlanFile::Module* planned, const CPlanModule
     return record;
 }
 
-int CCliPlan::Report(const Modules& attached, bool applied)
+int CCliPlan::Report(bool applied)
 {
     int exitCode = eExitOk;
     QJsonArray records;
@@ -322,57 +245,17 @@ int CCliPlan::Report(const Modules& attached, bool applied)
     const auto rank = [](int code) {
         return code == eExitModuleFailed ? 3 : code == eExitBusy ? 2 : code == eExitNoModule ? 1 : 0;
     };
-    const auto raise = [&](int code) {
-        if (rank(code) > rank(exitCode))
-            exitCode = code;
-    };
-    const auto add = [&](const CPlanFile::Module* planned, const CPlanModule* module) {
+    for (const CPlanRun::Row& row : mRun.Rows(applied)) {
         QString text;
         int code = eExitOk;
-        QJsonObject record = Record(planned, module, applied, text, code);
-        if (module == nullptr && planned != nullptr) {
-            if (const CModuleLink::Found* port = FindBusy(planned->serial)) {
-                record = BusyRecord(*port);
-                text = QStringLiteral("%1: nothing was sent").arg(port->path);
-                code = eExitBusy;
-            }
-        }
-        raise(code);
+        const QJsonObject record = Record(row, text, code);
+        if (rank(code) > rank(exitCode))
+            exitCode = code;
         records.append(record);
         lines.append(QStringLiteral("%1\t%2\t%3")
-                         .arg(Shown(record["serial"].toString()), record["status"].toString(), Shown(text)));
-    };
-    const auto unreadable = [&](const QString& serial) {
-        return std::any_of(attached.begin(), attached.end(),
-                           [&](const auto& module) { return !module->IsRead() && module->Found().serial == serial; });
-    };
-    for (const CPlanFile::Module& planned : mPlan.Modules()) {
-        if (!unreadable(planned.serial))
-            add(&planned, FindAttached(attached, planned.serial));
-    }
-    for (const auto& module : attached) {
-        if (!module->IsRead()) {
-            // Not readable: a planned module cannot be told from an unplanned one by its answers.
-            const CPlanFile::Module* planned = FindPlanned(module->Found().serial);
-            QJsonObject record{{"serial", module->Found().serial},
-                               {"port", module->Found().path},
-                               {"status", "failed"},
-                               {"failed", QJsonArray{QJsonObject{{"setting", "module"}, {"error", module->Error()}}}}};
-            records.append(record);
-            lines.append(QStringLiteral("%1\tfailed\t%2").arg(Shown(module->Found().serial), Shown(module->Error())));
-            if (planned)
-                exitCode = eExitModuleFailed;
-        } else if (FindPlanned(module->State().serial) == nullptr) {
-            add(nullptr, module.get());
-        }
-    }
-    // A port in use whose module is unknown may hold a planned module: nothing is known of it.
-    for (const CModuleLink::Found& port : mBusy) {
-        if (!port.serial.isEmpty())
-            continue;
-        records.append(BusyRecord(port));
-        lines.append(QStringLiteral("-\tin use by another program\t%1: nothing was sent").arg(port.path));
-        raise(eExitBusy);
+                         .arg(row.status == CPlanRun::Row::eStatus::eBusy && row.serial.isEmpty() ? QStringLiteral("-")
+                                                                                                  : Shown(row.serial),
+                              CPlanRun::StatusName(row.status), Shown(text)));
     }
     mOutput.Text(lines.join(u'\n'));
     mOutput.Document(QJsonObject{{"ok", exitCode == eExitOk},

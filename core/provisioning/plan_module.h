@@ -1,16 +1,22 @@
 #pragma once
 
-#include "cli_link.h"
 #include "cmd_engine.h"
+#include "module_link.h"
 #include "plan_file.h"
+#include "serial_if.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-// One attached module during `export` and `apply`, on its own link: reads its settings (every
-// read checked), tells what differs from its plan entry, writes only that with the flows of the
-// single commands (net, DHCP wait, set-name, upnp, auth) and reads everything back.
+#include <atomic>
+#include <memory>
+
+class CErrorReportIF;
+
+// One attached module of a plan's export or application, on its own link: reads its settings
+// (every read checked), tells what differs from its plan entry, writes only that with the flows of
+// the single commands (net, DHCP wait, set-name, upnp, auth) and reads everything back.
 class CPlanModule
 {
 public:
@@ -26,7 +32,12 @@ public:
         QString reason;
     };
 
-    explicit CPlanModule(const CModuleLink::Found& found) : mFound(found) {}
+    // serial: the port of the module's own link; report: told of ports it may not open (may be null).
+    CPlanModule(const CModuleLink::Found& found, std::unique_ptr<CSerialIF> serial, CErrorReportIF* report);
+
+    // A set flag stops the work between steps: a module not yet read is not read, a setting not
+    // yet written is not written (each named as a failure). Null: never stopped.
+    void SetCancel(const std::atomic<bool>* cancel) { mCancel = cancel; }
 
     const CModuleLink::Found& Found() const { return mFound; }
     // Connects and reads the settings; false with Error() set.
@@ -62,9 +73,11 @@ private:
     void ReadBack(const CPlanFile::Module& plan, const QStringList& written);
     bool Fail(const QString& group, const QString& reason);
     CCmdEngine* Engine() const { return mLink.Engine(); }
+    bool Cancelled() const { return mCancel != nullptr && mCancel->load(); }
 
     CModuleLink::Found mFound;
-    CModuleLink mLink = NewCliLink();
+    CModuleLink mLink;
+    const std::atomic<bool>* mCancel = nullptr;
     CPlanFile::Module mState;
     bool mHasMediaLan = false;
     bool mRead = false;

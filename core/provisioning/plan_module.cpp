@@ -1,9 +1,10 @@
 #include "plan_module.h"
 
 #include "dhcp_wait.h"
-#include "module_reader.h"
+#include "module_type.h"
 #include "pkt_result_text.h"
 #include "plan_check.h"
+#include "serial_if.h"
 
 #include <chrono>
 #include <thread>
@@ -45,6 +46,11 @@ QString LanText(const CPlanFile::Lan& lan)
 }
 
 } // namespace
+
+CPlanModule::CPlanModule(const CModuleLink::Found& found, std::unique_ptr<CSerialIF> serial, CErrorReportIF* report)
+    : mFound(found), mLink(std::move(serial), report)
+{
+}
 
 bool CPlanModule::ReadFailed(const QString& what, int result)
 {
@@ -92,6 +98,10 @@ bool CPlanModule::ReadState(CPlanFile::Module& state)
 bool CPlanModule::ConnectAndRead()
 {
     mRead = false;
+    if (Cancelled()) {
+        mError = QStringLiteral("not read: cancelled");
+        return false;
+    }
     if (!mLink.ConnectPath(mFound.path)) {
         mError = QStringLiteral("could not connect to the module");
         return false;
@@ -229,7 +239,9 @@ void CPlanModule::Apply(const CPlanFile::Module& plan)
     mApplied = Differences(plan);
     QStringList written;
     for (const QString& group : DifferingGroups(plan)) {
-        if (Write(group, plan))
+        if (Cancelled())
+            Fail(group, QStringLiteral("not written: cancelled"));
+        else if (Write(group, plan))
             written.append(group);
     }
     if (!written.isEmpty())
