@@ -165,6 +165,7 @@ public slots:
     void ResetUpdateProgress(int progressMode);
     void ShowErrorDialog(QString message);
     void DiscoverModuleComplete();
+    void ShowWindowOnce();
     void ObtainIpFromDHCPComplete();
     void ChangeModuleType();
     void NewConnection();
@@ -223,6 +224,8 @@ private:
     void TrackWorkerEnds();
     void CreateSplash();
     void CreateMenus();
+    // Creates the link and its owner thread and starts the first discovery.
+    void StartLink();
     void BuildMainForm();
     void ConnectThreads();
     QWidget* PageContainer(int index) const;
