@@ -521,8 +521,6 @@ void MainWindow::PostDeviceAddedList(QStringList deviceNameList, QIntList device
                   "press F5.");
     if (!text.isEmpty())
         SetStatusText(text);
-    // Shown with the page it connected, without waiting for the scan's thread to end its call.
-    ShowWindowOnce();
 }
 
 int MainWindow::ChooseEntry(const QStringList& serialIDList, int fallback, bool& returnFound)
@@ -801,19 +799,13 @@ bool MainWindow::MayScan()
     return !IsUpdating() || IsReconnecting();
 }
 
-// The window replaces the splash once the first scan has listed the modules and connected one.
-void MainWindow::ShowWindowOnce()
-{
-    if (!mSplash)
-        return;
-    delete mSplash;
-    mSplash = nullptr;
-    show();
-}
-
 void MainWindow::DiscoverModuleComplete()
 {
-    ShowWindowOnce();
+    if (mSplash) {
+        delete mSplash;
+        mSplash = nullptr;
+        show();
+    }
     if (IsUpdating())
         mDiscoverRun.mNotifyReconnected = true;
     if (mDiscoverPending > 0) {

@@ -165,7 +165,6 @@ public slots:
     void ResetUpdateProgress(int progressMode);
     void ShowErrorDialog(QString message);
     void DiscoverModuleComplete();
-    void ShowWindowOnce();
     void ObtainIpFromDHCPComplete();
     void ChangeModuleType();
     void NewConnection();
