@@ -34,6 +34,20 @@
 #include <algorithm>
 #include <utility>
 
+namespace {
+
+// The window takes the splash's place once, when the first scan has listed the modules.
+void ReplaceSplash(QSplashScreen*& splash, QWidget* window)
+{
+    if (!splash)
+        return;
+    delete splash;
+    splash = nullptr;
+    window->show();
+}
+
+} // namespace
+
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::MainWindowUi>()), mZorLinkUi(std::make_unique<Ui::ZorLinkUi>()),
       mVarkUi(std::make_unique<Ui::VarkUi>()), mZarnHdmiUi(std::make_unique<Ui::ZarnHdmiUi>()),
@@ -521,6 +535,9 @@ void MainWindow::PostDeviceAddedList(QStringList deviceNameList, QIntList device
                   "press F5.");
     if (!text.isEmpty())
         SetStatusText(text);
+    // The first list shows the window with the page it connected, without waiting for the scan's
+    // thread to end its call.
+    ReplaceSplash(mSplash, this);
 }
 
 int MainWindow::ChooseEntry(const QStringList& serialIDList, int fallback, bool& returnFound)
@@ -801,11 +818,7 @@ bool MainWindow::MayScan()
 
 void MainWindow::DiscoverModuleComplete()
 {
-    if (mSplash) {
-        delete mSplash;
-        mSplash = nullptr;
-        show();
-    }
+    ReplaceSplash(mSplash, this);
     if (IsUpdating())
         mDiscoverRun.mNotifyReconnected = true;
     if (mDiscoverPending > 0) {
