@@ -35,15 +35,53 @@
 #include <algorithm>
 #include <utility>
 
+namespace {
+
+// The window takes the splash's place once, when the first scan has listed the modules.
+void ReplaceSplash(QSplashScreen*& splash, QWidget* window)
+{
+    if (!splash)
+        return;
+    delete splash;
+    splash = nullptr;
+    window->show();
+}
+
+} // namespace
+
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::MainWindowUi>()), mZorLinkUi(std::make_unique<Ui::ZorLinkUi>()),
       mVarkUi(std::make_unique<Ui::VarkUi>()), mZarnHdmiUi(std::make_unique<Ui::ZarnHdmiUi>()),
       mZarnSdiUi(std::make_unique<Ui::ZarnSdiUi>()), mUnknownUi(std::make_unique<Ui::UnknownUi>())
 {
+    // The first discovery's settle pause is the longest wait of the start: the link and its scan
+    // start first, and the window is built while the ports settle (the scan's results arrive through
+    // the event loop, after the constructor).
+    StartLink();
     CreateMenus();
     LoadSettings();
     BuildMainForm();
+    CreateSplash();
+    setWindowIcon(QIcon(":/media/images/icon.png"));
+    mUpdateTimer = new QTimer(this);
+    connect(mUpdateTimer, &QTimer::timeout, this, &MainWindow::UpdateTimer);
+    mBusyPortTimer = new QTimer(this);
+    mBusyPortTimer->setInterval(2000);
+    connect(mBusyPortTimer, &QTimer::timeout, this, &MainWindow::CheckBusyPorts);
 
+    connect(mPasteAction, &QAction::triggered, this, &MainWindow::paste);
+
+    if (mModuleType != eModuleUnknown) {
+        ShowPageForType(eModuleUnknown);
+        mModuleType = eModuleUnknown;
+    }
+    UpdateControls();
+
+    ApplyStyleSheets();
+}
+
+void MainWindow::StartLink()
+{
     mAppIF = new LinuxIF(this);
     connect(mAppIF, &CAppIF::NewConnectionSignal, this, &MainWindow::NewConnection);
     connect(mAppIF, &CAppIF::ChangeModuleTypeSignal, this, &MainWindow::ChangeModuleType);
@@ -57,12 +95,11 @@ MainWindow::MainWindow(QWidget* parent)
     mUpdateFirmwareThread.SetMainWindow(this);
     mReconnectThread.SetMainWindow(this);
     mUpdateCleanupThread.SetMainWindow(this);
+    RegisterQIntList();
+    ConnectThreads();
+    TrackWorkerEnds();
 
-    // The discovery's settle pause runs while the rest of the window is built (its results arrive
-    // through the event loop, after the constructor).
     DiscoverModule();
-    CreateSplash();
-    setWindowIcon(QIcon(":/media/images/icon.png"));
 
     // Paused while a discovery or a DHCP wait uses the engine, and while a settings file's
     // confirmations are open (a poll there would read and show the page between its writes); a poll
@@ -87,21 +124,6 @@ MainWindow::MainWindow(QWidget* parent)
     // Once every connection its thread uses is made (the discovery above waits for it in its queue).
     mLinkOwner.Run();
     mStatusPoller->Start();
-    mUpdateTimer = new QTimer(this);
-    connect(mUpdateTimer, &QTimer::timeout, this, &MainWindow::UpdateTimer);
-    mBusyPortTimer = new QTimer(this);
-    mBusyPortTimer->setInterval(2000);
-    connect(mBusyPortTimer, &QTimer::timeout, this, &MainWindow::CheckBusyPorts);
-
-    connect(mPasteAction, &QAction::triggered, this, &MainWindow::paste);
-
-    if (mModuleType != eModuleUnknown) {
-        ShowPageForType(eModuleUnknown);
-        mModuleType = eModuleUnknown;
-    }
-    UpdateControls();
-
-    ApplyStyleSheets();
 }
 
 MainWindow::~MainWindow()
@@ -276,10 +298,6 @@ void MainWindow::BuildMainForm()
             continue;
         widget->move(widget->x(), widget->y() + mMenuBarHeight);
     }
-
-    RegisterQIntList();
-    ConnectThreads();
-    TrackWorkerEnds();
 
     ui->mRegisterGroupBox->hide();
     ui->mAutoUpdateCheckBox->hide();
@@ -522,6 +540,9 @@ void MainWindow::PostDeviceAddedList(QStringList deviceNameList, QIntList device
                   "press F5.");
     if (!text.isEmpty())
         SetStatusText(text);
+    // The first list shows the window with the page it connected, without waiting for the scan's
+    // thread to end its call.
+    ReplaceSplash(mSplash, this);
 }
 
 int MainWindow::ChooseEntry(const QStringList& serialIDList, int fallback, bool& returnFound)
@@ -802,11 +823,7 @@ bool MainWindow::MayScan()
 
 void MainWindow::DiscoverModuleComplete()
 {
-    if (mSplash) {
-        delete mSplash;
-        mSplash = nullptr;
-        show();
-    }
+    ReplaceSplash(mSplash, this);
     if (IsUpdating())
         mDiscoverRun.mNotifyReconnected = true;
     if (mDiscoverPending > 0) {

@@ -223,6 +223,8 @@ private:
     void TrackWorkerEnds();
     void CreateSplash();
     void CreateMenus();
+    // Creates the link and its owner thread and starts the first discovery.
+    void StartLink();
     void BuildMainForm();
     void ConnectThreads();
     QWidget* PageContainer(int index) const;

@@ -2,6 +2,7 @@
 
 #include <libudev.h>
 
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -18,6 +19,12 @@ template <typename T> using UdevPtr = std::unique_ptr<T, UdevDeleter>;
 std::string Text(const char* value)
 {
     return value ? value : "";
+}
+
+// Every USB device sits below the root hub of its host controller, named usb<bus>.
+bool IsBelowUsb(const char* syspath)
+{
+    return syspath && std::strstr(syspath, "/usb") != nullptr;
 }
 
 } // namespace
@@ -42,7 +49,12 @@ bool CUdevPortSource::ListTtyDevices(std::vector<UsbTtyDevice>& devices)
     udev_list_entry* entry = nullptr;
     udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumerate.get()))
     {
-        UdevPtr<udev_device> tty(udev_device_new_from_syspath(context.get(), udev_list_entry_get_name(entry)));
+        // Only a tty below a USB host controller can have a USB device as its parent: the others
+        // (consoles, pseudo-terminals, on-board UARTs) are left out before their records are read.
+        const char* syspath = udev_list_entry_get_name(entry);
+        if (!IsBelowUsb(syspath))
+            continue;
+        UdevPtr<udev_device> tty(udev_device_new_from_syspath(context.get(), syspath));
         if (!tty)
             continue;
         // The parent is owned by the child device; it is not unreferenced separately.
