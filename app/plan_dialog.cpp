@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QThread>
@@ -34,6 +35,8 @@ PlanDialog::PlanDialog(QWidget* parent, CPlanRun::SerialFactory serial, Hooks ho
     table->horizontalHeader()->setStretchLastSection(true);
     ui->mRefusalLabel->setStyleSheet(kProblemStyle);
     ui->mRefusalLabel->hide();
+    // Enter in the table neither applies nor closes; only a button that has the focus takes it.
+    table->installEventFilter(this);
     connect(ui->mApplyButton, &QPushButton::clicked, this, &PlanDialog::StartApply);
     connect(ui->mCancelButton, &QPushButton::clicked, this, &PlanDialog::Cancel);
     connect(ui->mCloseButton, &QPushButton::clicked, this, &QDialog::close);
@@ -429,6 +432,14 @@ void PlanDialog::reject()
         return;
     }
     QDialog::reject();
+}
+
+bool PlanDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != ui->mModuleTable || event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter || QDialog::eventFilter(watched, event);
 }
 
 void PlanDialog::closeEvent(QCloseEvent* event)

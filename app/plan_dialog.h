@@ -33,8 +33,8 @@ class PlanDialogUi;
 // Every run opens each module on a link of its own, the one the window holds included: the window
 // lets its module go for the run (Hooks::release) and takes it again at the end (Hooks::resume).
 //
-// Keys: Tab runs table, Apply Plan, Cancel, Close; Escape closes the box unless a run is going,
-// where it cancels the run.
+// Keys: Tab runs table, Apply Plan, Cancel, Close (the enabled ones); Enter in the table does
+// nothing, Enter on a button presses it; Escape closes the box, or cancels a run that is going.
 class PlanDialog : public QDialog
 {
     Q_OBJECT
@@ -69,6 +69,7 @@ public:
 protected:
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     // A module's reading or application has ended (queued from the run's threads).

@@ -8,6 +8,7 @@
 #include "window_driver.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QPushButton>
 #include <QTableWidget>
@@ -143,9 +144,28 @@ TEST_F(PlanWindow, DryRunShowsTheDifferencesAndApplyWritesThem)
     EXPECT_EQ(sim->CountWriteRequests(), writes);
     ASSERT_TRUE(dialog->MayApply()) << dialog->StatusText().toStdString();
 
+    // By keyboard: Tab runs from the table over the enabled buttons; Enter on Apply Plan applies.
+    auto* table = dialog->findChild<QTableWidget*>("mModuleTable");
     QPushButton* apply = dialog->findChild<QPushButton*>("mApplyButton");
-    ASSERT_TRUE(apply && apply->isEnabled());
-    QTest::mouseClick(apply, Qt::LeftButton);
+    auto* close = dialog->findChild<QPushButton*>("mCloseButton");
+    ASSERT_TRUE(table && apply && close && apply->isEnabled());
+    for (QWidget* widget : {static_cast<QWidget*>(table), static_cast<QWidget*>(apply), static_cast<QWidget*>(close)})
+        EXPECT_FALSE(widget->accessibleName().isEmpty()) << widget->objectName().toStdString();
+    EXPECT_EQ(table->accessibleDescription(), dialog->StatusText());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    table->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(table, Qt::Key_Return);
+    EXPECT_FALSE(dialog->IsRunning());
+    QTest::keyClick(table, Qt::Key_Tab);
+    EXPECT_TRUE(WindowDriver::WaitFor([apply] { return QApplication::focusWidget() == apply; }, 2000));
+    QTest::keyClick(apply, Qt::Key_Tab); // Cancel is disabled while no run goes
+    EXPECT_TRUE(WindowDriver::WaitFor([close] { return QApplication::focusWidget() == close; }, 2000));
+    QTest::keyClick(close, Qt::Key_Backtab);
+    EXPECT_TRUE(WindowDriver::WaitFor([apply] { return QApplication::focusWidget() == apply; }, 2000));
+    QTest::keyClick(apply, Qt::Key_Return);
+    EXPECT_TRUE(dialog->IsRunning());
+    EXPECT_TRUE(dialog->findChild<QPushButton*>("mCancelButton")->isEnabled());
+    EXPECT_FALSE(close->isEnabled());
     ASSERT_TRUE(WaitRunEnded(*dialog));
     hall = RowOf(*dialog, kHall);
     EXPECT_EQ(hall["Status"], "changed");
