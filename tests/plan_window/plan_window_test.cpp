@@ -163,7 +163,7 @@ TEST_F(PlanWindow, DryRunShowsTheDifferencesAndApplyWritesThem)
     QTest::keyClick(close, Qt::Key_Backtab);
     EXPECT_TRUE(WindowDriver::WaitFor([apply] { return QApplication::focusWidget() == apply; }, 2000));
     QTest::keyClick(apply, Qt::Key_Return);
-    EXPECT_TRUE(dialog->IsRunning());
+    EXPECT_TRUE(dialog->IsRunning()) << dialog->StatusText().toStdString();
     EXPECT_TRUE(dialog->findChild<QPushButton*>("mCancelButton")->isEnabled());
     EXPECT_FALSE(close->isEnabled());
     ASSERT_TRUE(WaitRunEnded(*dialog));
