@@ -76,9 +76,8 @@ protected:
         return path;
     }
 
-    // Chooses path in the file dialog of the File menu's action and waits for the run's end and
-    // the window's module connected again.
-    PlanDialog* Run(const char* action, const QString& path)
+    // Chooses path in the file dialog of the File menu's action; the box with its run started.
+    PlanDialog* Start(const char* action, const QString& path)
     {
         QAction* menuAction = WindowDriver::MenuAction(*window, action);
         EXPECT_NE(menuAction, nullptr) << action;
@@ -89,6 +88,13 @@ protected:
         EXPECT_TRUE(responder.WaitDone());
         auto* dialog = window->findChild<PlanDialog*>();
         EXPECT_NE(dialog, nullptr);
+        return dialog;
+    }
+
+    // As Start, then waits for the run's end and the window's module connected again.
+    PlanDialog* Run(const char* action, const QString& path)
+    {
+        PlanDialog* dialog = Start(action, path);
         if (dialog) {
             EXPECT_TRUE(WaitRunEnded(*dialog));
         }
@@ -192,6 +198,25 @@ TEST_F(PlanWindow, ApplyStopsWhenTheModulesChangedSinceTheDryRun)
     EXPECT_TRUE(dialog->StatusText().contains("changed since the dry run")) << dialog->StatusText().toStdString();
     EXPECT_TRUE(dialog->MayApply());
     sim->SetParam(kHall, "name", "Hall");
+}
+
+TEST_F(PlanWindow, EscapeCancelsTheRunAndLeavesNothingToApply)
+{
+    // Slow answers keep the run going while the user cancels it.
+    ASSERT_TRUE(sim->SetFaults(kHall, "delay=150"));
+    const size_t writes = sim->CountWriteRequests();
+    PlanDialog* dialog = Start("Apply &Plan...", WritePlan("serial,name\n61000002,Rack 2\n"));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->IsRunning());
+    EXPECT_TRUE(window->IsPlanRunning());
+    EXPECT_FALSE(dialog->findChild<QPushButton*>("mCloseButton")->isEnabled());
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(WaitRunEnded(*dialog));
+    sim->SetFaults(kHall, "delay=0");
+    EXPECT_TRUE(dialog->StatusText().contains("Cancelled")) << dialog->StatusText().toStdString();
+    EXPECT_FALSE(dialog->MayApply());
+    EXPECT_EQ(sim->CountWriteRequests(), writes);
 }
 
 TEST_F(PlanWindow, ExportWritesEveryModuleAndNoRunStartsDuringAnUpdate)
