@@ -61,6 +61,7 @@ add_custom_target(qlix_desktop_icons ALL DEPENDS ${QLIX_ICON_FILES})
 # the window logic so the form and resource test builds on its own.
 set(QLIX_APP_FORMS
   ${QLIX_APP_DIR}/forms/main_window_ui.ui
+  ${QLIX_APP_DIR}/forms/plan_dialog_ui.ui
   ${QLIX_APP_DIR}/forms/qlix_about_ui.ui
   ${QLIX_APP_DIR}/forms/unknown_ui.ui
   ${QLIX_APP_DIR}/forms/update_history_dialog_ui.ui
@@ -108,6 +109,7 @@ add_library(qlix_app_lib STATIC
   ${QLIX_APP_DIR}/network_status.cpp
   ${QLIX_APP_DIR}/page_refresh.cpp
   ${QLIX_APP_DIR}/page_slots.cpp
+  ${QLIX_APP_DIR}/plan_dialog.cpp ${QLIX_APP_DIR}/plan_dialog.h
   ${QLIX_APP_DIR}/qint_list.h
   ${QLIX_APP_DIR}/qlix_about.cpp ${QLIX_APP_DIR}/qlix_about.h
   ${QLIX_APP_DIR}/reconnect_thread.cpp ${QLIX_APP_DIR}/reconnect_thread.h

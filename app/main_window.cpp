@@ -4,7 +4,9 @@
 #include "confirm_box.h"
 #include "link_port.h"
 #include "linux_if.h"
+#include "linux_serial_if.h"
 #include "log_categories.h"
+#include "plan_dialog.h"
 #include "qlix.h"
 #include "qlix_ip.h"
 #include "queued_call_handoff.h"
@@ -128,6 +130,8 @@ void MainWindow::StartLink()
 
 MainWindow::~MainWindow()
 {
+    // A plan run ends first: its end would call back into the window.
+    qDeleteAll(findChildren<PlanDialog*>(QString(), Qt::FindDirectChildrenOnly));
     // The poller uses the engine: it ends first, with the owner's thread, after the call it runs.
     mStatusPoller->Shutdown();
     delete mUpdateTimer;
@@ -221,6 +225,20 @@ void MainWindow::CreateMenus()
     QAction* historyAction = fileMenu->addAction(tr("Update &History..."));
     historyAction->setStatusTip(tr("Show the firmware updates made on this computer"));
     connect(historyAction, &QAction::triggered, this, [this] { UpdateHistoryDialog::ShowFor(this); });
+    fileMenu->addSeparator();
+    // A plan run opens every module on a link of its own, on the run's threads.
+    const auto serial = [] { return std::unique_ptr<CSerialIF>(std::make_unique<CLinuxSerialIF>()); };
+    const auto hooks = [this] {
+        return PlanDialog::Hooks{[this] { return ReleaseModuleForPlan(); }, [this] { ResumeAfterPlan(); }};
+    };
+    QAction* applyPlanAction = fileMenu->addAction(tr("Apply &Plan..."));
+    applyPlanAction->setStatusTip(tr("Show and apply the settings a plan file gives the attached modules"));
+    connect(applyPlanAction, &QAction::triggered, this,
+            [this, serial, hooks] { PlanDialog::ChooseAndApply(this, serial, hooks()); });
+    QAction* exportPlanAction = fileMenu->addAction(tr("E&xport Plan..."));
+    exportPlanAction->setStatusTip(tr("Write the settings of every attached module to a plan file"));
+    connect(exportPlanAction, &QAction::triggered, this,
+            [this, serial, hooks] { PlanDialog::ChooseAndExport(this, serial, hooks()); });
 
     QMenu* editMenu = menuBar()->addMenu(tr("&Edit"));
     mCutAction = editMenu->addAction(tr("Cu&t"));
@@ -611,7 +629,7 @@ void MainWindow::MainWindowDeviceSelect(int index)
 {
     // The module may change only while nothing else uses the engine's port: not during an update
     // or its start, and not during a scan, which delivers its own selection when it ends.
-    if (UpdateBusy() || mDiscoverRun.IsRunning()) {
+    if (UpdateBusy() || mDiscoverRun.IsRunning() || mPlanRunning) {
         ui->mGlobalDeviceComboBox->setCurrentIndex(mSelectedEntry);
         return;
     }
@@ -813,6 +831,9 @@ bool MainWindow::Refresh()
 
 bool MainWindow::MayScan()
 {
+    // A plan run holds the module ports; the window scans again when it has ended.
+    if (mPlanRunning)
+        return false;
     // While an update starts, the scan waits: it would close the port the start is using.
     if (mStartingUpdate) {
         mScanAfterStart = true;
@@ -830,6 +851,29 @@ void MainWindow::DiscoverModuleComplete()
         DiscoverModule(std::exchange(mPendingPick, false));
         mDiscoverPending = 0;
     }
+}
+
+QString MainWindow::ReleaseModuleForPlan()
+{
+    if (UpdateBusy())
+        return tr("A firmware update is running: a plan can run once it has ended.");
+    if (mDhcpRun.IsRunning())
+        return tr("The window is waiting for a DHCP address: a plan can run once the wait has ended.");
+    if (mDiscoverRun.IsRunning() || mDiscoverPending > 0)
+        return tr("The window is looking for modules: a plan can run once the search has ended.");
+    mPlanRunning = true;
+    mStatusPoller->Stop();
+    mBusyPortTimer->stop();
+    DisconnectModule();
+    SetStatusText(tr("A plan run uses the modules; the window connects its module again when the run has ended."));
+    return {};
+}
+
+void MainWindow::ResumeAfterPlan()
+{
+    mPlanRunning = false;
+    mStatusPoller->Start();
+    DiscoverModule();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

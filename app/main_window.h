@@ -85,6 +85,8 @@ public:
     // A discovery was asked for while one ran; it starts when that one ends.
     bool IsDiscoveryPending() const { return mDiscoverPending > 0; }
     bool IsDhcpWaitRunning() const { return mDhcpRun.IsRunning(); }
+    // A plan run of the File menu holds the module ports: the window has let its module go.
+    bool IsPlanRunning() const { return mPlanRunning; }
     // The manual file of the connected module's type, below the current directory, or else the
     // installed copy when only that exists.
     QString ManualPath() const;
@@ -261,6 +263,9 @@ private:
     // Appends the connected module's system name and serial number to a confirmation text.
     QString NamingModule(const QString& text) const;
     void UpdateModuleActions();
+    // The plan run's hooks: lets the module go (or tells why not now), and scans again after.
+    QString ReleaseModuleForPlan();
+    void ResumeAfterPlan();
     // A scan disconnects the module: while an update talks to it, only the reconnection may scan;
     // a scan asked for while an update starts runs once the start has been refused.
     bool MayScan();
@@ -374,6 +379,7 @@ private:
     bool mMediaNetworkConfigModified = false;
     bool mStartingUpdate = false;             // the update's checks and dialogs run (GUI thread only)
     bool mScanAfterStart = false;             // a scan was asked for while the update started
+    bool mPlanRunning = false;                // a plan run holds the module ports (GUI thread only)
     std::atomic<bool> mHeldAsUpdating{false}; // test hook: behave as during an update
     int mSelectedEntry = -1;                  // the module selector's entry last connected
     CUpdateTiming mUpdateTiming;              // the waits of the next update

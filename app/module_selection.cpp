@@ -62,7 +62,7 @@ void MainWindow::AddBusyEntries()
 // A port another program gave up is scanned as a device change: the module connected stays.
 void MainWindow::CheckBusyPorts()
 {
-    if (mBusyPorts.isEmpty() || !mCmdEngine || mDiscoverRun.IsRunning() || UpdateBusy())
+    if (mBusyPorts.isEmpty() || !mCmdEngine || mDiscoverRun.IsRunning() || UpdateBusy() || mPlanRunning)
         return;
     const CLinkPort link(mCmdEngine);
     for (int index : mBusyPorts) {

@@ -737,6 +737,38 @@ Trotzdem schließen?</translation>
         <source>Show the firmware updates made on this computer</source>
         <translation>Die auf diesem Computer ausgeführten Firmware-Aktualisierungen anzeigen</translation>
     </message>
+    <message>
+        <source>Apply &amp;Plan...</source>
+        <translation>&amp;Plan anwenden...</translation>
+    </message>
+    <message>
+        <source>Show and apply the settings a plan file gives the attached modules</source>
+        <translation>Die Einstellungen, die eine Plandatei den angeschlossenen Modulen gibt, anzeigen und anwenden</translation>
+    </message>
+    <message>
+        <source>E&amp;xport Plan...</source>
+        <translation>Plan e&amp;xportieren...</translation>
+    </message>
+    <message>
+        <source>Write the settings of every attached module to a plan file</source>
+        <translation>Die Einstellungen aller angeschlossenen Module in eine Plandatei schreiben</translation>
+    </message>
+    <message>
+        <source>A firmware update is running: a plan can run once it has ended.</source>
+        <translation>Eine Firmware-Aktualisierung läuft: Ein Plan kann ausgeführt werden, sobald sie beendet ist.</translation>
+    </message>
+    <message>
+        <source>The window is waiting for a DHCP address: a plan can run once the wait has ended.</source>
+        <translation>Das Fenster wartet auf eine DHCP-Adresse: Ein Plan kann ausgeführt werden, sobald das Warten beendet ist.</translation>
+    </message>
+    <message>
+        <source>The window is looking for modules: a plan can run once the search has ended.</source>
+        <translation>Das Fenster sucht nach Modulen: Ein Plan kann ausgeführt werden, sobald die Suche beendet ist.</translation>
+    </message>
+    <message>
+        <source>A plan run uses the modules; the window connects its module again when the run has ended.</source>
+        <translation>Ein Plan verwendet die Module; das Fenster verbindet sein Modul wieder, sobald der Plan beendet ist.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowUi</name>
@@ -775,6 +807,236 @@ Trotzdem schließen?</translation>
     <message>
         <source>The attached modules; Ctrl+D moves here</source>
         <translation>Die angeschlossenen Module; Strg+D springt hierher</translation>
+    </message>
+</context>
+<context>
+    <name>PlanDialog</name>
+    <message>
+        <source>Serial Number</source>
+        <translation>Seriennummer</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Module Type</source>
+        <translation>Modultyp</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Differences</source>
+        <translation>Unterschiede</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Ergebnis</translation>
+    </message>
+    <message>
+        <source>Working: %1 module(s) done so far...</source>
+        <translation>In Arbeit: bisher %1 Modul(e) erledigt...</translation>
+    </message>
+    <message>
+        <source>Export Plan</source>
+        <translation>Plan exportieren</translation>
+    </message>
+    <message>
+        <source>Apply Plan</source>
+        <translation>Plan anwenden</translation>
+    </message>
+    <message>
+        <source>Plan files (*.csv *.json);;All files (*)</source>
+        <translation>Plandateien (*.csv *.json);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Plan file: %1</source>
+        <translation>Plandatei: %1</translation>
+    </message>
+    <message>
+        <source>%1 is not a valid plan; nothing was sent.</source>
+        <translation>%1 ist kein gültiger Plan; nichts wurde gesendet.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent.</source>
+        <translation>Nichts wurde gesendet.</translation>
+    </message>
+    <message>
+        <source>Dry run: reading the attached modules...</source>
+        <translation>Probelauf: Die angeschlossenen Module werden gelesen...</translation>
+    </message>
+    <message>
+        <source>Applying the plan...</source>
+        <translation>Der Plan wird angewendet...</translation>
+    </message>
+    <message>
+        <source>Export: reading the attached modules...</source>
+        <translation>Export: Die angeschlossenen Module werden gelesen...</translation>
+    </message>
+    <message>
+        <source>Cancelling: the run stops before the next module or setting...</source>
+        <translation>Abbruch: Der Lauf endet vor dem nächsten Modul oder der nächsten Einstellung...</translation>
+    </message>
+    <message>
+        <source>Warning: %1</source>
+        <translation>Warnung: %1</translation>
+    </message>
+    <message>
+        <source>The plan %1 does not fit the attached modules; nothing was sent.</source>
+        <translation>Der Plan %1 passt nicht zu den angeschlossenen Modulen; nichts wurde gesendet.</translation>
+    </message>
+    <message>
+        <source>Cancelled: the results below show what was written before.</source>
+        <translation>Abgebrochen: Die Ergebnisse unten zeigen, was vorher geschrieben wurde.</translation>
+    </message>
+    <message>
+        <source>Cancelled: nothing was sent.</source>
+        <translation>Abgebrochen: Nichts wurde gesendet.</translation>
+    </message>
+    <message>
+        <source>The modules have changed since the dry run; nothing was sent. Check the differences below and apply again.</source>
+        <translation>Die Module haben sich seit dem Probelauf geändert; nichts wurde gesendet. Prüfen Sie die Unterschiede unten und wenden Sie den Plan erneut an.</translation>
+    </message>
+    <message>
+        <source>Plan applied: %1 module(s) changed, %2 failed, %3 in use by another program, %4 not attached.</source>
+        <translation>Plan angewendet: %1 Modul(e) geändert, %2 fehlgeschlagen, %3 von einem anderen Programm belegt, %4 nicht angeschlossen.</translation>
+    </message>
+    <message>
+        <source>Dry run: %1 module(s) would change. Nothing was sent.</source>
+        <translation>Probelauf: %1 Modul(e) würden geändert. Nichts wurde gesendet.</translation>
+    </message>
+    <message>
+        <source>could not be read</source>
+        <translation>konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>written</source>
+        <translation>geschrieben</translation>
+    </message>
+    <message>
+        <source>not written</source>
+        <translation>nicht geschrieben</translation>
+    </message>
+    <message>
+        <source>nothing was read</source>
+        <translation>nichts wurde gelesen</translation>
+    </message>
+    <message>
+        <source>Cancelled: %1 was not written.</source>
+        <translation>Abgebrochen: %1 wurde nicht geschrieben.</translation>
+    </message>
+    <message>
+        <source>no module could be read</source>
+        <translation>kein Modul konnte gelesen werden</translation>
+    </message>
+    <message>
+        <source>Could not write %1: %2</source>
+        <translation>%1 konnte nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>Plan written to %1: %2 module(s) written, %3 could not be read, %4 in use by another program.</source>
+        <translation>Plan in %1 geschrieben: %2 Modul(e) geschrieben, %3 konnten nicht gelesen werden, %4 von einem anderen Programm belegt.</translation>
+    </message>
+    <message>
+        <source>(empty)</source>
+        <translation>(leer)</translation>
+    </message>
+    <message>
+        <source>%1: %2 → %3</source>
+        <translation>%1: %2 → %3</translation>
+    </message>
+    <message>
+        <source>not attached</source>
+        <translation>nicht angeschlossen</translation>
+    </message>
+    <message>
+        <source>not in the plan: left alone</source>
+        <translation>nicht im Plan: unverändert gelassen</translation>
+    </message>
+    <message>
+        <source>as planned</source>
+        <translation>wie geplant</translation>
+    </message>
+    <message>
+        <source>differs</source>
+        <translation>weicht ab</translation>
+    </message>
+    <message>
+        <source>changed</source>
+        <translation>geändert</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>in use by another program</source>
+        <translation>von einem anderen Programm belegt</translation>
+    </message>
+    <message>
+        <source>nothing was sent</source>
+        <translation>nichts wurde gesendet</translation>
+    </message>
+    <message>
+        <source>changed: %1</source>
+        <translation>geändert: %1</translation>
+    </message>
+    <message>
+        <source>%1 failed: %2</source>
+        <translation>%1 fehlgeschlagen: %2</translation>
+    </message>
+    <message>
+        <source>nothing to change</source>
+        <translation>nichts zu ändern</translation>
+    </message>
+</context>
+<context>
+    <name>PlanDialogUi</name>
+    <message>
+        <source>Plan</source>
+        <translation>Plan</translation>
+    </message>
+    <message>
+        <source>&amp;Modules:</source>
+        <translation>&amp;Module:</translation>
+    </message>
+    <message>
+        <source>Modules of the plan</source>
+        <translation>Module des Plans</translation>
+    </message>
+    <message>
+        <source>Apply Plan</source>
+        <translation>Plan anwenden</translation>
+    </message>
+    <message>
+        <source>Writes the differences shown to the modules and reads them back</source>
+        <translation>Schreibt die angezeigten Unterschiede in die Module und liest sie zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Apply Plan</source>
+        <translation>Plan an&amp;wenden</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Stops the run between modules and settings</source>
+        <translation>Hält den Lauf zwischen Modulen und Einstellungen an</translation>
+    </message>
+    <message>
+        <source>Ca&amp;ncel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
     </message>
 </context>
 <context>

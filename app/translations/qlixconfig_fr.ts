@@ -737,6 +737,38 @@ Fermer quand même ?</translation>
         <source>Show the firmware updates made on this computer</source>
         <translation>Afficher les mises à jour de firmware faites sur cet ordinateur</translation>
     </message>
+    <message>
+        <source>Apply &amp;Plan...</source>
+        <translation>Appliquer un &amp;plan...</translation>
+    </message>
+    <message>
+        <source>Show and apply the settings a plan file gives the attached modules</source>
+        <translation>Afficher et appliquer les paramètres qu&apos;un fichier de plan donne aux modules branchés</translation>
+    </message>
+    <message>
+        <source>E&amp;xport Plan...</source>
+        <translation>E&amp;xporter un plan...</translation>
+    </message>
+    <message>
+        <source>Write the settings of every attached module to a plan file</source>
+        <translation>Écrire les paramètres de tous les modules branchés dans un fichier de plan</translation>
+    </message>
+    <message>
+        <source>A firmware update is running: a plan can run once it has ended.</source>
+        <translation>Une mise à jour de firmware est en cours : un plan peut être exécuté une fois qu&apos;elle est terminée.</translation>
+    </message>
+    <message>
+        <source>The window is waiting for a DHCP address: a plan can run once the wait has ended.</source>
+        <translation>La fenêtre attend une adresse DHCP : un plan peut être exécuté une fois l&apos;attente terminée.</translation>
+    </message>
+    <message>
+        <source>The window is looking for modules: a plan can run once the search has ended.</source>
+        <translation>La fenêtre recherche des modules : un plan peut être exécuté une fois la recherche terminée.</translation>
+    </message>
+    <message>
+        <source>A plan run uses the modules; the window connects its module again when the run has ended.</source>
+        <translation>Un plan utilise les modules ; la fenêtre reconnecte son module une fois le plan terminé.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowUi</name>
@@ -775,6 +807,236 @@ Fermer quand même ?</translation>
     <message>
         <source>The attached modules; Ctrl+D moves here</source>
         <translation>Les modules branchés ; Ctrl+D y mène</translation>
+    </message>
+</context>
+<context>
+    <name>PlanDialog</name>
+    <message>
+        <source>Serial Number</source>
+        <translation>Numéro de série</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Module Type</source>
+        <translation>Type de module</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>État</translation>
+    </message>
+    <message>
+        <source>Differences</source>
+        <translation>Différences</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Résultat</translation>
+    </message>
+    <message>
+        <source>Working: %1 module(s) done so far...</source>
+        <translation>En cours : %1 module(s) traité(s) jusqu&apos;ici...</translation>
+    </message>
+    <message>
+        <source>Export Plan</source>
+        <translation>Exporter un plan</translation>
+    </message>
+    <message>
+        <source>Apply Plan</source>
+        <translation>Appliquer le plan</translation>
+    </message>
+    <message>
+        <source>Plan files (*.csv *.json);;All files (*)</source>
+        <translation>Fichiers de plan (*.csv *.json);;Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>Plan file: %1</source>
+        <translation>Fichier de plan : %1</translation>
+    </message>
+    <message>
+        <source>%1 is not a valid plan; nothing was sent.</source>
+        <translation>%1 n&apos;est pas un plan valide ; rien n&apos;a été envoyé.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent.</source>
+        <translation>Rien n&apos;a été envoyé.</translation>
+    </message>
+    <message>
+        <source>Dry run: reading the attached modules...</source>
+        <translation>Essai à blanc : lecture des modules branchés...</translation>
+    </message>
+    <message>
+        <source>Applying the plan...</source>
+        <translation>Application du plan...</translation>
+    </message>
+    <message>
+        <source>Export: reading the attached modules...</source>
+        <translation>Export : lecture des modules branchés...</translation>
+    </message>
+    <message>
+        <source>Cancelling: the run stops before the next module or setting...</source>
+        <translation>Annulation : l&apos;exécution s&apos;arrête avant le prochain module ou paramètre...</translation>
+    </message>
+    <message>
+        <source>Warning: %1</source>
+        <translation>Avertissement : %1</translation>
+    </message>
+    <message>
+        <source>The plan %1 does not fit the attached modules; nothing was sent.</source>
+        <translation>Le plan %1 ne correspond pas aux modules branchés ; rien n&apos;a été envoyé.</translation>
+    </message>
+    <message>
+        <source>Cancelled: the results below show what was written before.</source>
+        <translation>Annulé : les résultats ci-dessous montrent ce qui a été écrit avant.</translation>
+    </message>
+    <message>
+        <source>Cancelled: nothing was sent.</source>
+        <translation>Annulé : rien n&apos;a été envoyé.</translation>
+    </message>
+    <message>
+        <source>The modules have changed since the dry run; nothing was sent. Check the differences below and apply again.</source>
+        <translation>Les modules ont changé depuis l&apos;essai à blanc ; rien n&apos;a été envoyé. Vérifiez les différences ci-dessous et appliquez à nouveau.</translation>
+    </message>
+    <message>
+        <source>Plan applied: %1 module(s) changed, %2 failed, %3 in use by another program, %4 not attached.</source>
+        <translation>Plan appliqué : %1 module(s) modifié(s), %2 en échec, %3 utilisé(s) par un autre programme, %4 non branché(s).</translation>
+    </message>
+    <message>
+        <source>Dry run: %1 module(s) would change. Nothing was sent.</source>
+        <translation>Essai à blanc : %1 module(s) seraient modifié(s). Rien n&apos;a été envoyé.</translation>
+    </message>
+    <message>
+        <source>could not be read</source>
+        <translation>n&apos;a pas pu être lu</translation>
+    </message>
+    <message>
+        <source>written</source>
+        <translation>écrit</translation>
+    </message>
+    <message>
+        <source>not written</source>
+        <translation>non écrit</translation>
+    </message>
+    <message>
+        <source>nothing was read</source>
+        <translation>rien n&apos;a été lu</translation>
+    </message>
+    <message>
+        <source>Cancelled: %1 was not written.</source>
+        <translation>Annulé : %1 n&apos;a pas été écrit.</translation>
+    </message>
+    <message>
+        <source>no module could be read</source>
+        <translation>aucun module n&apos;a pu être lu</translation>
+    </message>
+    <message>
+        <source>Could not write %1: %2</source>
+        <translation>Impossible d&apos;écrire %1 : %2</translation>
+    </message>
+    <message>
+        <source>Plan written to %1: %2 module(s) written, %3 could not be read, %4 in use by another program.</source>
+        <translation>Plan écrit dans %1 : %2 module(s) écrit(s), %3 illisible(s), %4 utilisé(s) par un autre programme.</translation>
+    </message>
+    <message>
+        <source>(empty)</source>
+        <translation>(vide)</translation>
+    </message>
+    <message>
+        <source>%1: %2 → %3</source>
+        <translation>%1 : %2 → %3</translation>
+    </message>
+    <message>
+        <source>not attached</source>
+        <translation>non branché</translation>
+    </message>
+    <message>
+        <source>not in the plan: left alone</source>
+        <translation>absent du plan : laissé tel quel</translation>
+    </message>
+    <message>
+        <source>as planned</source>
+        <translation>conforme au plan</translation>
+    </message>
+    <message>
+        <source>differs</source>
+        <translation>diffère</translation>
+    </message>
+    <message>
+        <source>changed</source>
+        <translation>modifié</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>en échec</translation>
+    </message>
+    <message>
+        <source>in use by another program</source>
+        <translation>utilisé par un autre programme</translation>
+    </message>
+    <message>
+        <source>nothing was sent</source>
+        <translation>rien n&apos;a été envoyé</translation>
+    </message>
+    <message>
+        <source>changed: %1</source>
+        <translation>modifié : %1</translation>
+    </message>
+    <message>
+        <source>%1 failed: %2</source>
+        <translation>%1 en échec : %2</translation>
+    </message>
+    <message>
+        <source>nothing to change</source>
+        <translation>rien à modifier</translation>
+    </message>
+</context>
+<context>
+    <name>PlanDialogUi</name>
+    <message>
+        <source>Plan</source>
+        <translation>Plan</translation>
+    </message>
+    <message>
+        <source>&amp;Modules:</source>
+        <translation>&amp;Modules :</translation>
+    </message>
+    <message>
+        <source>Modules of the plan</source>
+        <translation>Modules du plan</translation>
+    </message>
+    <message>
+        <source>Apply Plan</source>
+        <translation>Appliquer le plan</translation>
+    </message>
+    <message>
+        <source>Writes the differences shown to the modules and reads them back</source>
+        <translation>Écrit les différences affichées dans les modules et les relit</translation>
+    </message>
+    <message>
+        <source>&amp;Apply Plan</source>
+        <translation>&amp;Appliquer le plan</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Stops the run between modules and settings</source>
+        <translation>Arrête l&apos;exécution entre les modules et les paramètres</translation>
+    </message>
+    <message>
+        <source>Ca&amp;ncel</source>
+        <translation>A&amp;nnuler</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Fermer</translation>
     </message>
 </context>
 <context>

@@ -119,7 +119,8 @@ TEST_P(TranslationFile, CompiledIntoTheProgramAsWritten)
 }
 
 // Texts shown at the same time never share a mnemonic letter: the menu bar with the buttons of
-// each page tab, the items of each menu, the buttons of a confirmation box, the update history box.
+// each page tab, the items of each menu, the buttons of a confirmation box, the update history box
+// and the plan box.
 TEST_P(TranslationFile, TextsShownTogetherHaveDistinctMnemonics)
 {
     const QStringList menuBar = {"&File", "&Edit", "&Help"};
@@ -127,8 +128,10 @@ TEST_P(TranslationFile, TextsShownTogetherHaveDistinctMnemonics)
         menuBar + QStringList{"&Apply", "&Open Web Page"},
         menuBar + QStringList{"&Browse..."},
         menuBar + QStringList{"&Set System Name", "&Disable"},
-        {"&Revert to Factory Settings", "&Save Settings...", "&Open Settings...", "&Refresh", "Update &History..."},
+        {"&Revert to Factory Settings", "&Save Settings...", "&Open Settings...", "&Refresh", "Update &History...",
+         "Apply &Plan...", "E&xport Plan..."},
         {"&Serial number:", "&Export CSV...", "&Close"},
+        {"&Modules:", "&Apply Plan", "Ca&ncel", "&Close"},
         {"Cu&t", "&Copy", "&Paste"},
         {"&About", "&Manual"},
         {"&Confirm", "&Cancel"},
