@@ -88,27 +88,28 @@ QString PlanDialog::ChooseFile(QWidget* parent, bool save)
 
 PlanDialog* PlanDialog::ChooseAndApply(QWidget* parent, CPlanRun::SerialFactory serial, Hooks hooks)
 {
-    auto* running = parent->findChild<PlanDialog*>(QString(), Qt::FindDirectChildrenOnly);
-    if (running && running->IsRunning())
-        return Find(parent, std::move(serial), std::move(hooks));
-    const QString path = ChooseFile(parent, false);
-    if (path.isEmpty())
-        return nullptr;
-    PlanDialog* dialog = Find(parent, std::move(serial), std::move(hooks));
-    dialog->StartDryRun(path);
-    return dialog;
+    return ChooseAndStart(parent, std::move(serial), std::move(hooks), false);
 }
 
 PlanDialog* PlanDialog::ChooseAndExport(QWidget* parent, CPlanRun::SerialFactory serial, Hooks hooks)
 {
+    return ChooseAndStart(parent, std::move(serial), std::move(hooks), true);
+}
+
+PlanDialog* PlanDialog::ChooseAndStart(QWidget* parent, CPlanRun::SerialFactory serial, Hooks hooks, bool exporting)
+{
+    // A run going on is shown, not asked for a second file.
     auto* running = parent->findChild<PlanDialog*>(QString(), Qt::FindDirectChildrenOnly);
     if (running && running->IsRunning())
         return Find(parent, std::move(serial), std::move(hooks));
-    const QString path = ChooseFile(parent, true);
+    const QString path = ChooseFile(parent, exporting);
     if (path.isEmpty())
         return nullptr;
     PlanDialog* dialog = Find(parent, std::move(serial), std::move(hooks));
-    dialog->StartExport(path);
+    if (exporting)
+        dialog->StartExport(path);
+    else
+        dialog->StartDryRun(path);
     return dialog;
 }
 

@@ -100,6 +100,7 @@ private:
 
     static PlanDialog* Find(QWidget* parent, CPlanRun::SerialFactory serial, Hooks hooks);
     static QString ChooseFile(QWidget* parent, bool save);
+    static PlanDialog* ChooseAndStart(QWidget* parent, CPlanRun::SerialFactory serial, Hooks hooks, bool exporting);
     bool Launch(eRun run, std::function<void(Outcome&)> work);
     void Finished();
     // On the run's thread: scans and reads every module, then the plan's or the export's steps.
